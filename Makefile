@@ -1,0 +1,36 @@
+# The two commands of the README:
+#   make play   installs what is missing, builds and starts the game
+#   make test   installs what is missing, builds and runs every test
+# Extra: make asan (tests under AddressSanitizer+UBSan), make bench, make format.
+
+JOBS ?= $(shell nproc 2>/dev/null || echo 2)
+PRESET ?= release
+BUILD := build/$(PRESET)
+ARGS ?=
+
+.PHONY: play test deps build asan bench format headless
+
+deps:
+	@./scripts/install-deps.sh
+
+build: deps
+	@cmake --preset $(PRESET) >/dev/null
+	@cmake --build $(BUILD) -j $(JOBS)
+
+play: build
+	./$(BUILD)/tarnvale $(ARGS)
+
+headless: build
+	./$(BUILD)/tarnvale --headless $(ARGS)
+
+test: build
+	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
+
+asan:
+	@$(MAKE) --no-print-directory test PRESET=asan
+
+bench: build
+	./$(BUILD)/bench/tarnvale_bench
+
+format:
+	@git ls-files '*.cpp' '*.h' | xargs clang-format -i
