@@ -37,13 +37,13 @@ struct PrefEntry {
 
 class PreferenceStore {
   public:
-    using Log = std::function<void(const std::string&)>;
+    using LogSink = std::function<void(const std::string&)>;
 
     // Opens or creates the store file at `path`, creating its parent folders. Problems with
     // the file never throw: they go to `log` as one line each.
-    explicit PreferenceStore(std::string path, Log log = {});
+    explicit PreferenceStore(std::string path, LogSink log = {});
     // A store without a file, for tests and tools; save() always succeeds.
-    static PreferenceStore inMemory(Log log = {});
+    static PreferenceStore inMemory(LogSink log = {});
 
     // Flushes unsaved changes, as the app does when it closes.
     ~PreferenceStore();
@@ -103,7 +103,7 @@ class PreferenceStore {
     void log(const std::string& line) const;
 
     std::string path_;
-    Log log_;
+    LogSink log_;
     std::unique_ptr<sqlite3, DbClose> db_;
     std::map<std::string, Value, std::less<>> values_;
     std::set<std::string, std::less<>> dirty_;

@@ -123,12 +123,12 @@ void PreferenceStore::DbClose::operator()(sqlite3* db) const {
     sqlite3_close(db);
 }
 
-PreferenceStore::PreferenceStore(std::string path, Log log)
+PreferenceStore::PreferenceStore(std::string path, LogSink log)
     : path_(std::move(path)), log_(std::move(log)) {
     open();
 }
 
-PreferenceStore PreferenceStore::inMemory(Log log) {
+PreferenceStore PreferenceStore::inMemory(LogSink log) {
     PreferenceStore store;
     store.log_ = std::move(log);
     store.memoryOnly_ = true;
