@@ -1,0 +1,569 @@
+#include "eng/PhysicsWorld.h"
+
+#include <btBulletDynamicsCommon.h>
+
+#include <algorithm>
+#include <cmath>
+#include <map>
+#include <set>
+#include <stdexcept>
+#include <string>
+#include <tuple>
+#include <utility>
+
+namespace eng {
+namespace {
+
+// Two bodies touch when their closest points are this near; once touching they stay so
+// while Bullet keeps a contact point for them, so a resting body does not flicker.
+constexpr float kTouchDistance = 0.001f;
+// The longest ray; an infinite reach is cut to this.
+constexpr float kMaxRayDistance = 100000.0f;
+// Bullet's default collision margin; thin boxes get a smaller one so they keep their size.
+constexpr float kBoxMargin = 0.04f;
+// Rotational drag so that rolling bodies come to rest.
+constexpr float kAngularDamping = 0.05f;
+
+btVector3 toBt(Vec3 v) {
+    return {v.x, v.y, v.z};
+}
+btQuaternion toBt(Quat q) {
+    return {q.x, q.y, q.z, q.w};
+}
+Vec3 toEng(const btVector3& v) {
+    return {v.x(), v.y(), v.z()};
+}
+Quat toEng(const btQuaternion& q) {
+    return {q.x(), q.y(), q.z(), q.w()};
+}
+
+bool finite(float f) {
+    return std::isfinite(f);
+}
+bool finite(Vec3 v) {
+    return finite(v.x) && finite(v.y) && finite(v.z);
+}
+bool finite(Quat q) {
+    return finite(q.x) && finite(q.y) && finite(q.z) && finite(q.w);
+}
+bool sameQuat(Quat a, Quat b) {
+    return a.x == b.x && a.y == b.y && a.z == b.z && a.w == b.w;
+}
+
+[[noreturn]] void badDesc(const std::string& what) {
+    throw std::invalid_argument("PhysicsWorld::add: " + what);
+}
+
+void checkLayer(int layer, const char* where) {
+    if (layer < 0 || layer > 31)
+        throw std::invalid_argument(std::string(where) + ": layer must be 0..31, got " +
+                                    std::to_string(layer));
+}
+
+using Pair = std::pair<BodyId, BodyId>;
+using PairMap = std::map<Pair, Vec3>;  // pair -> contact point
+
+int eventRank(ContactEvent::Kind kind) {
+    switch (kind) {
+        case ContactEvent::Kind::TriggerExit:
+            return 0;
+        case ContactEvent::Kind::CollisionExit:
+            return 1;
+        case ContactEvent::Kind::TriggerEnter:
+            return 2;
+        case ContactEvent::Kind::CollisionEnter:
+            return 3;
+    }
+    return 4;
+}
+
+void sortEvents(std::vector<ContactEvent>::iterator first,
+                std::vector<ContactEvent>::iterator last) {
+    auto key = [](const ContactEvent& e) {
+        return std::make_tuple(eventRank(e.kind), std::min(e.a, e.b), std::max(e.a, e.b));
+    };
+    std::sort(first, last,
+              [&](const ContactEvent& l, const ContactEvent& r) { return key(l) < key(r); });
+}
+
+}  // namespace
+
+struct PhysicsWorld::Impl {
+    struct Body {
+        BodyId id = kNoBody;
+        Shape shape;
+        Vec3 centerOffset;
+        int layer = 0;
+        bool trigger = false;
+        bool dynamic = false;
+        bool enabled = true;
+        // A kinematic body moved since the last step: where it was then, and the velocity
+        // of that move spread over the coming step.
+        bool moved = false;
+        btTransform poseAtLastStep;
+        btVector3 moveLinear, moveAngular;
+        std::unique_ptr<btCollisionShape> collisionShape;
+        std::unique_ptr<btRigidBody> rigid;
+    };
+
+    btDefaultCollisionConfiguration config;
+    btCollisionDispatcher dispatcher{&config};
+    btDbvtBroadphase broadphase;
+    btSequentialImpulseConstraintSolver solver;
+    btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
+
+    std::map<BodyId, Body> bodies;  // ordered, so every walk over them is deterministic
+    BodyId nextId = 1;
+    double accumulator = 0;
+    PairMap triggerPairs;    // (trigger, other)
+    PairMap collisionPairs;  // (smaller id, larger id)
+    std::vector<ContactEvent> events;
+
+    Impl() { world.setGravity({0, kGravity, 0}); }
+    ~Impl() {
+        for (auto& [id, b] : bodies)
+            if (b.enabled) world.removeRigidBody(b.rigid.get());
+    }
+
+    static const Body* bodyOf(const btCollisionObject* obj) {
+        return obj ? static_cast<const Body*>(obj->getUserPointer()) : nullptr;
+    }
+
+    Body* find(BodyId id) {
+        auto it = bodies.find(id);
+        return it == bodies.end() ? nullptr : &it->second;
+    }
+    const Body* find(BodyId id) const {
+        auto it = bodies.find(id);
+        return it == bodies.end() ? nullptr : &it->second;
+    }
+
+    // Bullet places the shape centre; the object sits centerOffset behind it.
+    static btTransform bodyTransform(const Body& b, Vec3 position, Quat rotation) {
+        return btTransform(toBt(rotation), toBt(position + rotation.rotate(b.centerOffset)));
+    }
+
+    static std::unique_ptr<btCollisionShape> makeShape(const Shape& s) {
+        switch (s.kind) {
+            case ShapeKind::Box: {
+                auto box = std::make_unique<btBoxShape>(toBt(s.halfExtents));
+                float thinnest = std::min({s.halfExtents.x, s.halfExtents.y, s.halfExtents.z});
+                box->setMargin(std::min(kBoxMargin, 0.5f * thinnest));
+                return box;
+            }
+            case ShapeKind::Sphere:
+                return std::make_unique<btSphereShape>(s.radius);
+            case ShapeKind::Capsule:
+                return std::make_unique<btCapsuleShape>(s.radius,
+                                                        std::max(0.0f, s.height - 2 * s.radius));
+        }
+        return nullptr;
+    }
+
+    static void validate(const BodyDesc& d) {
+        const Shape& s = d.shape;
+        switch (s.kind) {
+            case ShapeKind::Box:
+                if (!(s.halfExtents.x > 0 && s.halfExtents.y > 0 && s.halfExtents.z > 0) ||
+                    !finite(s.halfExtents))
+                    badDesc("box half extents must be positive and finite");
+                break;
+            case ShapeKind::Sphere:
+                if (!(s.radius > 0) || !finite(s.radius))
+                    badDesc("sphere radius must be positive and finite");
+                break;
+            case ShapeKind::Capsule:
+                if (!(s.radius > 0) || !finite(s.radius))
+                    badDesc("capsule radius must be positive and finite");
+                if (!(s.height >= 0) || !finite(s.height))
+                    badDesc("capsule height must be zero or more and finite");
+                break;
+            default:
+                badDesc("unknown shape kind");
+        }
+        if (!finite(d.position)) badDesc("position is not finite");
+        if (!finite(d.rotation)) badDesc("rotation is not finite");
+        if (!finite(d.centerOffset)) badDesc("centerOffset is not finite");
+        if (!(d.mass >= 0) || !finite(d.mass)) badDesc("mass must be zero or more and finite");
+        checkLayer(d.layer, "PhysicsWorld::add");
+    }
+
+    void addToWorld(Body& b) {
+        // Triggers pair with nothing in the broadphase: their overlaps are asked for
+        // explicitly after each substep, which also finds static and kinematic bodies.
+        if (b.trigger)
+            world.addRigidBody(b.rigid.get(), btBroadphaseProxy::SensorTrigger, 0);
+        else
+            world.addRigidBody(b.rigid.get());
+        if (b.dynamic) b.rigid->activate(true);
+    }
+
+    // Wakes the dynamic bodies near b, so that bodies resting on something that moves or
+    // goes away do not sleep in mid-air.
+    void wakeAround(const Body& b) {
+        struct Waker : btBroadphaseAabbCallback {
+            bool process(const btBroadphaseProxy* proxy) override {
+                auto* obj = static_cast<btCollisionObject*>(proxy->m_clientObject);
+                const Body* other = bodyOf(obj);
+                if (other && other->dynamic) obj->activate(true);
+                return true;
+            }
+        } waker;
+        btVector3 lo, hi;
+        b.rigid->getCollisionShape()->getAabb(b.rigid->getWorldTransform(), lo, hi);
+        btVector3 pad(0.05f, 0.05f, 0.05f);
+        broadphase.aabbTest(lo - pad, hi + pad, waker);
+    }
+
+    // Reports at once the exits of every pair that b is part of.
+    void dropPairsOf(BodyId id) {
+        size_t first = events.size();
+        auto drop = [&](PairMap& pairs, ContactEvent::Kind kind) {
+            for (auto it = pairs.begin(); it != pairs.end();) {
+                if (it->first.first == id || it->first.second == id) {
+                    events.push_back({kind, it->first.first, it->first.second, it->second});
+                    it = pairs.erase(it);
+                } else {
+                    ++it;
+                }
+            }
+        };
+        drop(triggerPairs, ContactEvent::Kind::TriggerExit);
+        drop(collisionPairs, ContactEvent::Kind::CollisionExit);
+        sortEvents(events.begin() + static_cast<std::ptrdiff_t>(first), events.end());
+    }
+
+    // Collects the deepest overlap point of each body that meets the probed object.
+    struct OverlapProbe : btCollisionWorld::ContactResultCallback {
+        const btCollisionObject* probe;
+        float maxDistance;  // a point counts when its distance is at most this
+        uint32_t layerMask = kAllLayers;
+        bool includeTriggers = false;
+        std::map<BodyId, std::pair<float, Vec3>> found;  // id -> (distance, point)
+
+        OverlapProbe(const btCollisionObject* probeObject, float maxDist)
+            : probe(probeObject), maxDistance(maxDist) {}
+
+        bool needsCollision(btBroadphaseProxy* proxy) const override {
+            const Body* b = bodyOf(static_cast<btCollisionObject*>(proxy->m_clientObject));
+            return b && (layerMask & (1u << b->layer)) && (includeTriggers || !b->trigger);
+        }
+
+        btScalar addSingleResult(btManifoldPoint& cp, const btCollisionObjectWrapper* w0, int, int,
+                                 const btCollisionObjectWrapper* w1, int, int) override {
+            float d = cp.getDistance();
+            if (d > maxDistance) return 0;
+            const btCollisionObject* obj = w0->getCollisionObject() == probe
+                                               ? w1->getCollisionObject()
+                                               : w0->getCollisionObject();
+            const Body* b = bodyOf(obj);
+            if (!b) return 0;
+            Vec3 point = toEng((cp.getPositionWorldOnA() + cp.getPositionWorldOnB()) * 0.5f);
+            auto [it, added] = found.try_emplace(b->id, d, point);
+            if (!added && d < it->second.first) it->second = {d, point};
+            return 0;
+        }
+    };
+
+    // The trigger overlaps and the touching body pairs as they are now.
+    void contactsNow(PairMap& triggers, PairMap& collisions) {
+        for (auto& [id, b] : bodies) {
+            if (!b.trigger || !b.enabled) continue;
+            // A trigger holds what reaches into it, not what merely touches its surface.
+            OverlapProbe probe(b.rigid.get(), -1e-5f);
+            world.contactTest(b.rigid.get(), probe);
+            for (auto& [other, hit] : probe.found)
+                triggers[{id, other}] = hit.second;
+        }
+        for (int i = 0; i < dispatcher.getNumManifolds(); ++i) {
+            const btPersistentManifold* m = dispatcher.getManifoldByIndexInternal(i);
+            const Body* a = bodyOf(m->getBody0());
+            const Body* b = bodyOf(m->getBody1());
+            if (!a || !b || a->trigger || b->trigger || m->getNumContacts() == 0) continue;
+            Pair key = std::minmax(a->id, b->id);
+            int deepest = 0;
+            for (int p = 1; p < m->getNumContacts(); ++p)
+                if (m->getContactPoint(p).getDistance() < m->getContactPoint(deepest).getDistance())
+                    deepest = p;
+            const btManifoldPoint& cp = m->getContactPoint(deepest);
+            if (!collisionPairs.count(key) && cp.getDistance() > kTouchDistance) continue;
+            collisions[key] = toEng((cp.getPositionWorldOnA() + cp.getPositionWorldOnB()) * 0.5f);
+        }
+    }
+
+    void reportChanges(PairMap& before, PairMap& now, ContactEvent::Kind exitKind,
+                       ContactEvent::Kind enterKind) {
+        for (auto& [key, point] : before)
+            if (!now.count(key)) events.push_back({exitKind, key.first, key.second, point});
+        for (auto& [key, point] : now)
+            if (!before.count(key)) events.push_back({enterKind, key.first, key.second, point});
+        before = std::move(now);
+    }
+
+    // A kinematic body jumps to its new pose but pushes what it meets with the velocity of
+    // the move over the whole step, so a platform moved every frame carries its load.
+    void startKinematicMoves(float stepTime) {
+        for (auto& [id, b] : bodies)
+            if (b.moved)
+                btTransformUtil::calculateVelocity(b.poseAtLastStep, b.rigid->getWorldTransform(),
+                                                   stepTime, b.moveLinear, b.moveAngular);
+    }
+
+    // Bullet takes a kinematic body's velocity from its previous pose, so put that pose
+    // one substep of the move back.
+    void setKinematicPreviousPoses() {
+        for (auto& [id, b] : bodies) {
+            if (!b.moved) continue;
+            btTransform previous;
+            btTransformUtil::integrateTransform(b.rigid->getWorldTransform(), -b.moveLinear,
+                                                -b.moveAngular, kSubstep, previous);
+            b.rigid->setInterpolationWorldTransform(previous);
+        }
+    }
+
+    void substep() {
+        setKinematicPreviousPoses();
+        world.stepSimulation(kSubstep, 0);
+        // Bullet sizes the bounding boxes before its solver runs, and a body the solver
+        // pushed may have left its box; queries and trigger probes need them as they are.
+        world.updateAabbs();
+        PairMap triggers, collisions;
+        contactsNow(triggers, collisions);
+        size_t first = events.size();
+        reportChanges(triggerPairs, triggers, ContactEvent::Kind::TriggerExit,
+                      ContactEvent::Kind::TriggerEnter);
+        reportChanges(collisionPairs, collisions, ContactEvent::Kind::CollisionExit,
+                      ContactEvent::Kind::CollisionEnter);
+        sortEvents(events.begin() + static_cast<std::ptrdiff_t>(first), events.end());
+    }
+};
+
+PhysicsWorld::PhysicsWorld() : impl_(std::make_unique<Impl>()) {}
+PhysicsWorld::~PhysicsWorld() = default;
+
+BodyId PhysicsWorld::add(const BodyDesc& desc) {
+    Impl::validate(desc);
+    BodyId id = impl_->nextId++;
+    Impl::Body& b = impl_->bodies[id];
+    b.id = id;
+    b.shape = desc.shape;
+    b.centerOffset = desc.centerOffset;
+    b.layer = desc.layer;
+    b.trigger = desc.trigger;
+    b.dynamic = !desc.kinematic && desc.mass > 0;
+    b.collisionShape = Impl::makeShape(desc.shape);
+
+    float mass = b.dynamic ? desc.mass : 0.0f;
+    btVector3 inertia(0, 0, 0);
+    if (b.dynamic) b.collisionShape->calculateLocalInertia(mass, inertia);
+    btRigidBody::btRigidBodyConstructionInfo info(mass, nullptr, b.collisionShape.get(), inertia);
+    info.m_startWorldTransform = Impl::bodyTransform(b, desc.position, desc.rotation.normalized());
+    info.m_angularDamping = kAngularDamping;
+    b.rigid = std::make_unique<btRigidBody>(info);
+    b.rigid->setUserPointer(&b);
+    int flags = b.rigid->getCollisionFlags();
+    if (desc.kinematic) {
+        flags |= btCollisionObject::CF_KINEMATIC_OBJECT;
+        b.rigid->setActivationState(DISABLE_DEACTIVATION);
+    }
+    if (desc.trigger) flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
+    b.rigid->setCollisionFlags(flags);
+    impl_->addToWorld(b);
+    return id;
+}
+
+void PhysicsWorld::remove(BodyId id) {
+    Impl::Body* b = impl_->find(id);
+    if (!b) return;
+    setEnabled(id, false);
+    impl_->bodies.erase(id);
+}
+
+bool PhysicsWorld::contains(BodyId id) const {
+    return impl_->find(id) != nullptr;
+}
+
+void PhysicsWorld::setPose(BodyId id, Vec3 position, Quat rotation) {
+    Impl::Body* b = impl_->find(id);
+    if (!b || !finite(position) || !finite(rotation)) return;
+    if (position == this->position(id) && sameQuat(rotation, this->rotation(id))) return;
+    btTransform t = Impl::bodyTransform(*b, position, rotation.normalized());
+    if (!b->enabled) {
+        b->rigid->setWorldTransform(t);
+        b->rigid->setInterpolationWorldTransform(t);
+        return;
+    }
+    if (!b->dynamic) impl_->wakeAround(*b);
+    if (b->rigid->isKinematicObject() && !b->moved) {
+        b->moved = true;
+        b->poseAtLastStep = b->rigid->getWorldTransform();
+    }
+    b->rigid->setWorldTransform(t);
+    if (!b->rigid->isKinematicObject()) b->rigid->setInterpolationWorldTransform(t);
+    impl_->world.updateSingleAabb(b->rigid.get());
+    if (b->dynamic)
+        b->rigid->activate(true);
+    else
+        impl_->wakeAround(*b);
+}
+
+Vec3 PhysicsWorld::position(BodyId id) const {
+    const Impl::Body* b = impl_->find(id);
+    if (!b) return {};
+    const btTransform& t = b->rigid->getWorldTransform();
+    return toEng(t.getOrigin()) - toEng(t.getRotation()).rotate(b->centerOffset);
+}
+
+Quat PhysicsWorld::rotation(BodyId id) const {
+    const Impl::Body* b = impl_->find(id);
+    return b ? toEng(b->rigid->getWorldTransform().getRotation()) : Quat{};
+}
+
+ShapeKind PhysicsWorld::shapeKind(BodyId id) const {
+    const Impl::Body* b = impl_->find(id);
+    return b ? b->shape.kind : ShapeKind::Box;
+}
+
+bool PhysicsWorld::isTrigger(BodyId id) const {
+    const Impl::Body* b = impl_->find(id);
+    return b && b->trigger;
+}
+
+int PhysicsWorld::layer(BodyId id) const {
+    const Impl::Body* b = impl_->find(id);
+    return b ? b->layer : 0;
+}
+
+void PhysicsWorld::setLayer(BodyId id, int layer) {
+    checkLayer(layer, "PhysicsWorld::setLayer");
+    if (Impl::Body* b = impl_->find(id)) b->layer = layer;
+}
+
+void PhysicsWorld::setEnabled(BodyId id, bool enabled) {
+    Impl::Body* b = impl_->find(id);
+    if (!b || b->enabled == enabled) return;
+    b->enabled = enabled;
+    if (enabled) {
+        impl_->addToWorld(*b);
+        return;
+    }
+    impl_->wakeAround(*b);
+    impl_->dropPairsOf(id);
+    impl_->world.removeRigidBody(b->rigid.get());
+    b->moved = false;
+    b->rigid->setInterpolationWorldTransform(b->rigid->getWorldTransform());
+}
+
+bool PhysicsWorld::enabled(BodyId id) const {
+    const Impl::Body* b = impl_->find(id);
+    return b && b->enabled;
+}
+
+Vec3 PhysicsWorld::velocity(BodyId id) const {
+    const Impl::Body* b = impl_->find(id);
+    return b ? toEng(b->rigid->getLinearVelocity()) : Vec3{};
+}
+
+void PhysicsWorld::setVelocity(BodyId id, Vec3 velocity) {
+    Impl::Body* b = impl_->find(id);
+    if (!b || !b->dynamic || !finite(velocity)) return;
+    b->rigid->activate(true);
+    b->rigid->setLinearVelocity(toBt(velocity));
+}
+
+void PhysicsWorld::applyImpulse(BodyId id, Vec3 impulse) {
+    Impl::Body* b = impl_->find(id);
+    if (!b || !b->dynamic || !b->enabled || !finite(impulse)) return;
+    b->rigid->activate(true);
+    b->rigid->applyCentralImpulse(toBt(impulse));
+}
+
+void PhysicsWorld::addExplosionForce(BodyId id, float force, Vec3 center, float radius,
+                                     float upwardsModifier) {
+    Impl::Body* b = impl_->find(id);
+    if (!b || !b->dynamic || !b->enabled) return;
+    if (!finite(force) || !finite(center) || !finite(radius) || !finite(upwardsModifier)) return;
+    Vec3 mass = toEng(b->rigid->getCenterOfMassPosition());
+    float d = distance(center, mass);
+    if (!(d < radius)) return;
+    // Lowering the source tilts the push upwards, which throws things into the air.
+    Vec3 dir = (mass - (center - Vec3{0, upwardsModifier, 0})).normalized();
+    if (dir.length() == 0) dir = {0, 1, 0};
+    applyImpulse(id, dir * (force * (1 - d / radius)));
+}
+
+void PhysicsWorld::step(float dt) {
+    if (!(dt > 0) || !finite(dt)) return;
+    Impl& w = *impl_;
+    w.accumulator += dt;
+    int substeps = 0;
+    // The small allowance keeps sums of frame times like 1/60 from losing a substep to
+    // rounding.
+    while (w.accumulator + 1e-6 >= kSubstep && substeps < kMaxSubsteps) {
+        w.accumulator -= kSubstep;
+        ++substeps;
+    }
+    if (w.accumulator >= kSubstep) w.accumulator = 0;  // a hitch: drop what is left
+    if (substeps == 0) return;
+    w.startKinematicMoves(substeps * kSubstep);
+    for (int i = 0; i < substeps; ++i)
+        w.substep();
+    for (auto& [id, b] : w.bodies)
+        b.moved = false;
+}
+
+std::vector<ContactEvent> PhysicsWorld::takeEvents() {
+    return std::exchange(impl_->events, {});
+}
+
+std::optional<RayHit> PhysicsWorld::raycast(Vec3 origin, Vec3 direction, float maxDistance,
+                                            uint32_t layerMask, bool hitTriggers) const {
+    Vec3 dir = direction.normalized();
+    if (!finite(origin) || !finite(dir) || dir.length() == 0 || !(maxDistance > 0))
+        return std::nullopt;
+    maxDistance = std::min(maxDistance, kMaxRayDistance);
+
+    // Bullet's ray test of convex shapes finds no surface for a ray that starts inside
+    // the shape, which gives the rule that a cast from inside a body passes out of it.
+    struct Closest : btCollisionWorld::ClosestRayResultCallback {
+        uint32_t mask;
+        bool triggers;
+        Closest(const btVector3& from, const btVector3& to, uint32_t m, bool t)
+            : ClosestRayResultCallback(from, to), mask(m), triggers(t) {}
+        bool needsCollision(btBroadphaseProxy* proxy) const override {
+            const Impl::Body* b =
+                Impl::bodyOf(static_cast<btCollisionObject*>(proxy->m_clientObject));
+            return b && (mask & (1u << b->layer)) && (triggers || !b->trigger);
+        }
+    };
+    btVector3 from = toBt(origin);
+    btVector3 to = toBt(origin + dir * maxDistance);
+    Closest cb(from, to, layerMask, hitTriggers);
+    impl_->world.rayTest(from, to, cb);
+    if (!cb.hasHit()) return std::nullopt;
+    RayHit hit;
+    hit.body = Impl::bodyOf(cb.m_collisionObject)->id;
+    hit.point = toEng(cb.m_hitPointWorld);
+    hit.normal = toEng(cb.m_hitNormalWorld).normalized();
+    hit.distance = cb.m_closestHitFraction * maxDistance;
+    return hit;
+}
+
+std::vector<BodyId> PhysicsWorld::overlapSphere(Vec3 center, float radius, uint32_t layerMask,
+                                                bool includeTriggers) const {
+    if (!finite(center) || !(radius > 0) || !finite(radius)) return {};
+    btSphereShape sphere(radius);
+    btCollisionObject probeObject;
+    probeObject.setCollisionShape(&sphere);
+    probeObject.setWorldTransform(btTransform(btQuaternion::getIdentity(), toBt(center)));
+    Impl::OverlapProbe probe(&probeObject, 0.0f);
+    probe.layerMask = layerMask;
+    probe.includeTriggers = includeTriggers;
+    impl_->world.contactTest(&probeObject, probe);
+    std::vector<BodyId> ids;
+    for (auto& [id, hit] : probe.found)
+        ids.push_back(id);
+    return ids;
+}
+
+}  // namespace eng
