@@ -1,0 +1,112 @@
+#include "Options.h"
+
+#include <cstdlib>
+#include <stdexcept>
+
+namespace app {
+
+const char* usageText() {
+    return "Usage: tarnvale [flags]\n"
+           "  --headless                 run without a window, on the fixed clock\n"
+           "  --store PATH               the store file (default $XDG_DATA_HOME/tarnvale/prefs.db)\n"
+           "  --start-scene NAME|INDEX   the first scene (default index 0)\n"
+           "  --frames N                 stop after N frames\n"
+           "  --dt SECONDS               the fixed frame time of headless runs (default 1/60)\n"
+           "  --seed N                   seed of the random source (default 1)\n"
+           "  --scenario FILE            headless actions, one per line\n"
+           "  --dump-state FILE|-        write the state dump at the end of the run\n"
+           "  --log FILE                 also write the log to FILE\n"
+           "  --settings FILE            the user's settings (default $XDG_CONFIG_HOME/tarnvale/settings.json)\n"
+           "  --static Class.field=VALUE set a shared static before the first scene starts\n"
+           "  --autoplay[=LEVELS]        a bot plays the level scene until LEVELS are cleared (default 3)\n"
+           "  --window WxH               window size (default 1280x720)\n"
+           "  --fullscreen               fullscreen window\n"
+           "  --screenshot FILE          with --frames N: write frame N as a PNG and exit\n"
+           "  --help, --version\n";
+}
+
+namespace {
+long parseLong(const std::string& flag, const std::string& v, long min) {
+    char* end = nullptr;
+    long n = std::strtol(v.c_str(), &end, 10);
+    if (v.empty() || *end != '\0' || n < min)
+        throw std::runtime_error(flag + " takes a whole number of at least " + std::to_string(min) +
+                                 ", not \"" + v + "\"");
+    return n;
+}
+}  // namespace
+
+Options parseOptions(const std::vector<std::string>& args) {
+    Options o;
+    for (size_t i = 0; i < args.size(); ++i) {
+        std::string a = args[i];
+        std::string value;
+        bool inlineValue = false;
+        if (auto eq = a.find('='); a.rfind("--", 0) == 0 && eq != std::string::npos) {
+            value = a.substr(eq + 1);
+            a = a.substr(0, eq);
+            inlineValue = true;
+        }
+        auto next = [&]() -> std::string {
+            if (inlineValue) return value;
+            if (i + 1 >= args.size()) throw std::runtime_error(a + " needs a value");
+            return args[++i];
+        };
+        if (a == "--headless") {
+            o.headless = true;
+        } else if (a == "--help" || a == "-h") {
+            o.help = true;
+        } else if (a == "--version") {
+            o.version = true;
+        } else if (a == "--store") {
+            o.storePath = next();
+        } else if (a == "--start-scene") {
+            o.startScene = next();
+        } else if (a == "--frames") {
+            o.frames = parseLong(a, next(), 1);
+        } else if (a == "--dt") {
+            std::string v = next();
+            char* end = nullptr;
+            o.dt = std::strtod(v.c_str(), &end);
+            if (v.empty() || *end != '\0' || !(o.dt > 0) || o.dt > 1)
+                throw std::runtime_error("--dt takes seconds between 0 and 1, not \"" + v + "\"");
+        } else if (a == "--seed") {
+            o.seed = static_cast<unsigned long long>(parseLong(a, next(), 0));
+        } else if (a == "--scenario") {
+            o.scenarioPath = next();
+        } else if (a == "--dump-state") {
+            o.dumpPath = next();
+        } else if (a == "--log") {
+            o.logPath = next();
+        } else if (a == "--settings") {
+            o.settingsPath = next();
+        } else if (a == "--static") {
+            std::string v = next();
+            auto eq = v.find('=');
+            if (eq == std::string::npos || eq == 0 || v.find('.') > eq)
+                throw std::runtime_error("--static takes Class.field=VALUE, not \"" + v + "\"");
+            o.statics.push_back({v.substr(0, eq), v.substr(eq + 1)});
+        } else if (a == "--autoplay") {
+            o.autoplayLevels = inlineValue ? static_cast<int>(parseLong(a, value, 1)) : 3;
+        } else if (a == "--window") {
+            o.window = next();
+            auto x = o.window.find('x');
+            if (x == std::string::npos || parseLong(a, o.window.substr(0, x), 64) > 16384 ||
+                parseLong(a, o.window.substr(x + 1), 64) > 16384)
+                throw std::runtime_error("--window takes WIDTHxHEIGHT, not \"" + o.window + "\"");
+        } else if (a == "--fullscreen") {
+            o.fullscreen = true;
+        } else if (a == "--screenshot") {
+            o.screenshotPath = next();
+        } else {
+            throw std::runtime_error("unknown flag \"" + args[i] + "\" (see --help)");
+        }
+        if (inlineValue && (a == "--headless" || a == "--help" || a == "--version" || a == "--fullscreen"))
+            throw std::runtime_error(a + " takes no value");
+    }
+    if (!o.screenshotPath.empty() && !o.frames)
+        throw std::runtime_error("--screenshot needs --frames N");
+    return o;
+}
+
+}  // namespace app

@@ -1,0 +1,121 @@
+#include "Scenario.h"
+
+#include <sstream>
+#include <stdexcept>
+
+#include "eng/Engine.h"
+#include "eng/Widgets.h"
+
+namespace app {
+
+bool splitWords(const std::string& line, std::vector<std::string>& words) {
+    words.clear();
+    size_t i = 0;
+    while (i < line.size()) {
+        while (i < line.size() && (line[i] == ' ' || line[i] == '\t' || line[i] == '\r')) ++i;
+        if (i >= line.size()) break;
+        std::string w;
+        if (line[i] == '"') {
+            size_t end = line.find('"', i + 1);
+            if (end == std::string::npos) return false;
+            w = line.substr(i + 1, end - i - 1);
+            i = end + 1;
+        } else {
+            while (i < line.size() && line[i] != ' ' && line[i] != '\t' && line[i] != '\r') w += line[i++];
+        }
+        words.push_back(w);
+    }
+    return true;
+}
+
+std::vector<ScenarioLine> parseScenario(const std::string& text, const std::string& file) {
+    std::vector<ScenarioLine> out;
+    std::istringstream in(text);
+    std::string raw;
+    int lineNo = 0;
+    while (std::getline(in, raw)) {
+        ++lineNo;
+        std::string line = raw;
+        // A '#' outside quotes starts a comment.
+        bool quoted = false;
+        for (size_t i = 0; i < line.size(); ++i) {
+            if (line[i] == '"') quoted = !quoted;
+            if (line[i] == '#' && !quoted) {
+                line.resize(i);
+                break;
+            }
+        }
+        std::vector<std::string> w;
+        auto fail = [&](const std::string& m) {
+            throw std::runtime_error(file + ":" + std::to_string(lineNo) + ": " + m);
+        };
+        if (!splitWords(line, w)) fail("unterminated quote");
+        if (w.empty()) continue;
+        ScenarioLine l;
+        l.lineNo = lineNo;
+        l.text = raw;
+        if (w[0] == "wait") {
+            if (w.size() != 3 || w[1] != "scene") fail("expected: wait scene \"NAME\"");
+            l.isWait = true;
+            l.waitScene = w[2];
+        } else {
+            char* end = nullptr;
+            long n = std::strtol(w[0].c_str(), &end, 10);
+            if (*end != '\0' || n < 0) fail("a line starts with a frame number or \"wait\"");
+            if (w.size() < 2) fail("a frame number needs a verb after it");
+            l.frame = n;
+            l.verb = w[1];
+            l.args.assign(w.begin() + 2, w.end());
+        }
+        out.push_back(std::move(l));
+    }
+    return out;
+}
+
+const ScenarioVerb* ScenarioVerbs::find(const std::string& verb) const {
+    auto it = verbs_.find(verb);
+    return it == verbs_.end() ? nullptr : &it->second;
+}
+
+namespace {
+std::string clickVerb(eng::Engine& e, const std::vector<std::string>& a) {
+    if (a.size() != 1) return "click takes one object name";
+    eng::SceneObject* o = e.find(a[0]);
+    if (!o) return "no active object \"" + a[0] + "\"";
+    if (auto* b = o->get<eng::Button>()) {
+        if (!b->click()) return "the button on \"" + a[0] + "\" cannot be pressed now";
+        return "";
+    }
+    if (auto* t = o->get<eng::Toggle>()) {
+        if (!t->click()) return "the toggle on \"" + a[0] + "\" cannot be used now";
+        return "";
+    }
+    return "\"" + a[0] + "\" has no button or toggle";
+}
+
+std::string setVerb(eng::Engine& e, const std::vector<std::string>& a) {
+    if (a.size() != 2) return "set takes an object name and a value";
+    eng::SceneObject* o = e.find(a[0]);
+    if (!o) return "no active object \"" + a[0] + "\"";
+    if (auto* s = o->get<eng::Slider>()) {
+        char* end = nullptr;
+        float v = std::strtof(a[1].c_str(), &end);
+        if (a[1].empty() || *end != '\0') return "a slider takes a number, not \"" + a[1] + "\"";
+        s->setValue(v);
+        return "";
+    }
+    if (auto* t = o->get<eng::Toggle>()) {
+        if (a[1] != "true" && a[1] != "false") return "a toggle takes true or false";
+        t->setOn(a[1] == "true");
+        return "";
+    }
+    return "\"" + a[0] + "\" has no slider or toggle";
+}
+}  // namespace
+
+void addCoreVerbs(ScenarioVerbs& verbs) {
+    verbs.add("click", clickVerb);
+    verbs.add("set", setVerb);
+}
+
+}  // namespace app

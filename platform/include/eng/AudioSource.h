@@ -1,0 +1,28 @@
+#pragma once
+#include "eng/Audio.h"
+#include "eng/Component.h"
+
+namespace eng {
+
+// Plays one clip at a time. It counts as playing until the clip's length has passed in
+// real time (divided by the pitch), or forever when looping.
+class AudioSource : public Component {
+public:
+    const AudioClip* clip = nullptr;
+    float volume = 1;
+    float pitch = 1;
+    bool loop = false;
+    bool playOnStart = false;
+
+    void play();
+    void stop();
+    bool isPlaying() const;
+    void onStarted() override;
+    void dumpState(nlohmann::json& entry) const override;
+
+private:
+    bool playing_ = false;
+    double startedAt_ = 0;
+};
+
+}  // namespace eng

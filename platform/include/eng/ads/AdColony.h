@@ -1,0 +1,99 @@
+#pragma once
+// AdColony: configure with an app id and zones, request an ad for a zone, show the delivered
+// ad handle. Its events go to every handler registered with it, whichever component
+// registered it and whichever request caused the event.
+//
+// The network's own handlers would stay registered for the whole run, also after the scene
+// of the component that registered them is gone. Here every registration returns a token
+// instead: a component keeps its tokens as members, so when it is destroyed its handlers are
+// removed with it and later events (a later scene's configuration, a late reward) never reach
+// it.
+//
+// A show: opened, then for a rewarded ad (requested with a pop-up) reward granted unless the
+// ad failed to play, then closed. Reward name "coins", amount 100.
+#include <functional>
+#include <memory>
+#include <nlohmann/json.hpp>
+#include <string>
+#include <vector>
+
+#include "eng/ads/AdColonyAd.h"
+#include "eng/ads/HandlerList.h"
+#include "eng/ads/Subscription.h"
+
+namespace eng::ads {
+
+class AdService;
+
+class AdColony {
+public:
+    using AdHandle = std::shared_ptr<AdColonyAd>;
+    enum class Orientation { All, Portrait, Landscape };
+    struct AppOptions {
+        Orientation adOrientation = Orientation::All;
+    };
+    struct AdOptions {
+        bool showPrePopup = false;
+        bool showPostPopup = false;
+    };
+    static constexpr const char* kRewardName = "coins";
+    static constexpr int kRewardAmount = 100;
+
+    // Every call (one per scene) ends with "configuration completed" carrying the zones; an
+    // empty app id configures nothing and completes with no zones.
+    void configure(const std::string& appId, const AppOptions& options,
+                   const std::vector<std::string>& zoneIds);
+    bool isConfigured() const { return configured_; }
+    // Delivers an ad or reports the zone as failed; a zone that was not configured fails.
+    void requestInterstitial(const std::string& zoneId);
+    void requestInterstitial(const std::string& zoneId, const AdOptions& options);
+    // Shows the ad; an empty handle does nothing.
+    void showAd(const AdHandle& ad);
+
+    [[nodiscard]] Subscription onConfigurationCompleted(
+        std::function<void(const std::vector<std::string>& zoneIds)> handler);
+    [[nodiscard]] Subscription onInterstitialDelivered(std::function<void(AdHandle)> handler);
+    [[nodiscard]] Subscription onRequestFailed(
+        std::function<void(const std::string& zoneId)> handler);
+    [[nodiscard]] Subscription onOpened(std::function<void(AdHandle)> handler);
+    [[nodiscard]] Subscription onClosed(std::function<void(AdHandle)> handler);
+    [[nodiscard]] Subscription onExpiring(std::function<void(AdHandle)> handler);
+    [[nodiscard]] Subscription onInAppPurchasePrompt(
+        std::function<void(const std::string& productId)> handler);
+    [[nodiscard]] Subscription onRewardGranted(
+        std::function<void(const std::string& zoneId, bool success, const std::string& name,
+                           int amount)>
+            handler);
+    [[nodiscard]] Subscription onCustomMessage(
+        std::function<void(const std::string& type, const std::string& message)> handler);
+
+    nlohmann::json dumpJson() const;
+    std::string inject(const std::string& event, const std::vector<std::string>& args);
+
+private:
+    friend class AdService;
+    explicit AdColony(AdService& service);
+    void deliver(std::function<void(AdColony&)> emission);
+    void deliverAd(const AdHandle& ad);
+    bool knowsZone(const std::string& zoneId) const;
+
+    AdService& service_;
+    bool configured_ = false;
+    std::vector<std::string> zones_;
+    std::vector<std::string> requesting_;  // one entry per request in flight
+    std::vector<AdHandle> available_;      // delivered, not shown, not expired
+    AdHandle lastDelivered_;
+    uint64_t nextAdId_ = 1;
+
+    HandlerList<void(const std::vector<std::string>&)> configurationCompleted_;
+    HandlerList<void(AdHandle)> delivered_;
+    HandlerList<void(const std::string&)> requestFailed_;
+    HandlerList<void(AdHandle)> opened_;
+    HandlerList<void(AdHandle)> closed_;
+    HandlerList<void(AdHandle)> expiring_;
+    HandlerList<void(const std::string&)> inAppPurchase_;
+    HandlerList<void(const std::string&, bool, const std::string&, int)> rewardGranted_;
+    HandlerList<void(const std::string&, const std::string&)> customMessage_;
+};
+
+}  // namespace eng::ads

@@ -1,0 +1,233 @@
+#include "SceneBuilder.h"
+
+#include <fstream>
+#include <sstream>
+
+namespace eng {
+
+namespace {
+const char* const kObjectKeys[] = {"name",  "tag",   "layer",      "active",   "position",
+                                   "rotation", "scale", "components", "children", "template"};
+
+bool isObjectKey(const std::string& k) {
+    for (const char* key : kObjectKeys)
+        if (k == key) return true;
+    return false;
+}
+
+Vec3 readVec3(const nlohmann::json& v, const SceneBuilder& ctx, const char* what) {
+    if (!v.is_array() || v.size() != 3 || !v[0].is_number() || !v[1].is_number() ||
+        !v[2].is_number())
+        ctx.fail(std::string(what) + " must be an array of three numbers");
+    return {v[0].get<float>(), v[1].get<float>(), v[2].get<float>()};
+}
+
+// Rotation in a file: [yaw, pitch, roll] in degrees.
+Quat readRotation(const nlohmann::json& v, const SceneBuilder& ctx) {
+    Vec3 r = readVec3(v, ctx, "rotation ([yaw, pitch, roll])");
+    return Quat::fromYawPitchRoll(r.x, r.y, r.z);
+}
+}  // namespace
+
+SceneBuilder::SceneBuilder(Engine& engine, Scene& target, std::string file)
+    : engine_(engine), target_(target), file_(std::move(file)) {}
+
+std::string SceneBuilder::readFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) throw LoadError(path + ": cannot be read");
+    std::stringstream ss;
+    ss << in.rdbuf();
+    return ss.str();
+}
+
+nlohmann::json SceneBuilder::parseJson(const std::string& text, const std::string& file) {
+    try {
+        return nlohmann::json::parse(text);
+    } catch (const nlohmann::json::parse_error& e) {
+        size_t line = 1, col = 1;
+        for (size_t i = 0; i + 1 < e.byte && i < text.size(); ++i) {
+            if (text[i] == '\n') {
+                ++line;
+                col = 1;
+            } else {
+                ++col;
+            }
+        }
+        throw LoadError(file + ":" + std::to_string(line) + ":" + std::to_string(col) +
+                        ": malformed JSON (" + e.what() + ")");
+    }
+}
+
+void SceneBuilder::fail(const std::string& message) const {
+    throw LoadError(file_ + ": " + (place_.empty() ? "" : place_ + ": ") + message);
+}
+
+void SceneBuilder::failAt(const std::string& place, const std::string& message) const {
+    throw LoadError(file_ + ": " + (place.empty() ? "" : place + ": ") + message);
+}
+
+void SceneBuilder::parseScene(const std::string& text) {
+    root_ = parseJson(text, file_);
+    place_.clear();
+    if (!root_.is_object()) fail("a scene file holds a JSON object with \"objects\"");
+    for (auto& [k, v] : root_.items()) {
+        if (k != "objects") fail("unknown key \"" + k + "\" at the top of the scene");
+        (void)v;
+    }
+    auto it = root_.find("objects");
+    if (it == root_.end() || !it->is_array()) fail("\"objects\" must be an array");
+    for (size_t i = 0; i < it->size(); ++i)
+        flatten((*it)[i], -1, "objects[" + std::to_string(i) + "]");
+}
+
+void SceneBuilder::prepareTemplate(const ObjectTemplate& tmpl, Vec3 position, Quat rotation) {
+    file_ = tmpl.file();
+    isTemplate_ = true;
+    templatePosition_ = position;
+    templateRotation_ = rotation;
+    flatten(tmpl.object(), -1, "object");
+    work_.front().templateRoot = true;
+}
+
+void SceneBuilder::flatten(const nlohmann::json& object, int parent, const std::string& place) {
+    place_ = place;
+    if (!object.is_object()) fail("an object must be a JSON object");
+    const nlohmann::json* json = &object;
+    if (auto t = object.find("template"); t != object.end()) {
+        // A template placed in the scene: its object, with this entry's name and pose.
+        if (!t->is_string()) fail("\"template\" must be a template name");
+        const ObjectTemplate& tmpl = findTemplate(t->get<std::string>());
+        nlohmann::json copy = tmpl.object();
+        for (auto& [k, v] : object.items()) {
+            if (k == "template") continue;
+            if (k != "name" && k != "position" && k != "rotation" && k != "scale" &&
+                k != "active" && k != "tag" && k != "layer")
+                fail("a template entry may only set name, tag, layer, active, position, "
+                     "rotation and scale, not \"" + k + "\"");
+            copy[k] = v;
+        }
+        expanded_.push_back(std::move(copy));
+        json = &expanded_.back();
+    }
+    for (auto& [k, v] : json->items()) {
+        (void)v;
+        if (!isObjectKey(k)) fail("unknown key \"" + k + "\" on an object");
+    }
+    auto name = json->find("name");
+    if (name == json->end() || !name->is_string()) fail("every object needs a \"name\" text");
+    std::string here = place + "(\"" + name->get<std::string>() + "\")";
+    int index = static_cast<int>(work_.size());
+    work_.push_back({json, parent, here});
+    if (auto ch = json->find("children"); ch != json->end()) {
+        if (!ch->is_array()) failAt(here, "\"children\" must be an array");
+        for (size_t i = 0; i < ch->size(); ++i)
+            flatten((*ch)[i], index, here + ".children[" + std::to_string(i) + "]");
+    }
+}
+
+bool SceneBuilder::buildSome(size_t count) {
+    made_.resize(work_.size(), nullptr);
+    for (size_t n = 0; n < count && next_ < work_.size(); ++n, ++next_) build(work_[next_], next_);
+    return next_ >= work_.size();
+}
+
+void SceneBuilder::build(const Work& w, size_t index) {
+    const nlohmann::json& j = *w.json;
+    place_ = w.place;
+    SceneObject* parent = w.parent >= 0 ? made_[static_cast<size_t>(w.parent)] : nullptr;
+    std::string name = j["name"].get<std::string>();
+    if (w.templateRoot) name += "(Clone)";
+    SceneObject& o = target_.createObject(name, parent);
+    made_[index] = &o;
+    created_.push_back(&o);
+
+    if (auto v = j.find("tag"); v != j.end()) {
+        if (!v->is_string()) fail("\"tag\" must be a text");
+        o.setTag(v->get<std::string>());
+    }
+    if (auto v = j.find("layer"); v != j.end()) {
+        if (!v->is_number_integer() || v->get<int>() < 0 || v->get<int>() > 31)
+            fail("\"layer\" must be a whole number from 0 to 31");
+        o.setLayer(v->get<int>());
+    }
+    if (auto v = j.find("active"); v != j.end()) {
+        if (!v->is_boolean()) fail("\"active\" must be true or false");
+        o.active_ = v->get<bool>();
+    }
+    if (auto v = j.find("position"); v != j.end()) o.localPosition_ = readVec3(*v, *this, "position");
+    if (auto v = j.find("rotation"); v != j.end()) o.localRotation_ = readRotation(*v, *this);
+    if (auto v = j.find("scale"); v != j.end()) o.localScale_ = readVec3(*v, *this, "scale");
+    if (w.templateRoot) {
+        o.localPosition_ = templatePosition_;
+        o.localRotation_ = templateRotation_;
+    }
+    if (auto comps = j.find("components"); comps != j.end()) {
+        if (!comps->is_array()) fail("\"components\" must be an array");
+        for (size_t i = 0; i < comps->size(); ++i)
+            readComponent(o, (*comps)[i], w.place + ".components[" + std::to_string(i) + "]");
+    }
+}
+
+void SceneBuilder::readComponent(SceneObject& object, const nlohmann::json& c,
+                                 const std::string& place) {
+    place_ = place;
+    if (!c.is_object()) fail("a component must be a JSON object with a \"type\"");
+    auto type = c.find("type");
+    if (type == c.end() || !type->is_string()) fail("a component needs a \"type\" text");
+    const TypeInfo* info = engine_.registry().find(type->get<std::string>());
+    if (!info) fail("unknown component type \"" + type->get<std::string>() + "\"");
+    std::string here = place + "(" + info->name + ")";
+    std::unique_ptr<Component> comp = info->create();
+    comp->object_ = &object;
+    comp->type_ = info;
+    for (auto& [k, v] : c.items()) {
+        place_ = here + "." + k;
+        if (k == "type") continue;
+        if (k == "enabled") {
+            if (!v.is_boolean()) fail("\"enabled\" must be true or false");
+            comp->enabled_ = v.get<bool>();
+            continue;
+        }
+        const FieldInfo* f = info->field(k);
+        if (!f) fail("unknown field \"" + k + "\" of " + info->name);
+        f->read(*comp, v, *this);
+    }
+    object.components_.push_back(std::move(comp));
+}
+
+void SceneBuilder::finish() {
+    for (auto& step : deferred_) step();
+    deferred_.clear();
+}
+
+SceneObject* SceneBuilder::findObject(const std::string& nameOrPath) const {
+    // References stay inside the file: a scene's objects, or one template instance's.
+    auto slash = nameOrPath.find('/');
+    if (slash == std::string::npos) {
+        for (SceneObject* o : created_)
+            if (o->name() == nameOrPath) return o;
+        return nullptr;
+    }
+    std::string rootName = nameOrPath.substr(0, slash);
+    for (SceneObject* o : created_)
+        if (!o->parent() && o->name() == rootName)
+            if (SceneObject* found = o->findPath(nameOrPath.substr(slash + 1))) return found;
+    return nullptr;
+}
+
+const ObjectTemplate& SceneBuilder::findTemplate(const std::string& name) const {
+    try {
+        return engine_.objectTemplate(name);
+    } catch (const LoadError& e) {
+        fail(std::string("template \"") + name + "\" cannot be used: " + e.what());
+    }
+    throw std::logic_error("unreachable");
+}
+
+const AudioClip& SceneBuilder::findClip(const std::string& name) const {
+    const AudioClip* clip = engine_.audio().clip(name);
+    if (!clip) fail("no audio clip \"" + name + "\" in the content's audio catalogue");
+    return *clip;
+}
+
+}  // namespace eng

@@ -1,0 +1,73 @@
+#pragma once
+// Builds scene objects from scene and template files, through the registry. Scene loads
+// run it in stages spread over frames: parse, then create the objects in batches, then
+// resolve references. Every problem becomes one LoadError naming the file and the place.
+#include <deque>
+#include <functional>
+#include <nlohmann/json.hpp>
+#include <string>
+#include <vector>
+
+#include "eng/Engine.h"
+
+namespace eng {
+
+class SceneBuilder : public FieldContext {
+public:
+    SceneBuilder(Engine& engine, Scene& target, std::string file);
+
+    // Parses file text into the list of objects to make; throws LoadError.
+    void parseScene(const std::string& text);
+    // Takes the object list of an already parsed template.
+    void prepareTemplate(const ObjectTemplate& tmpl, Vec3 position, Quat rotation);
+    // Creates up to `count` pending objects; true when none are left.
+    bool buildSome(size_t count);
+    size_t pendingCount() const { return work_.size() - next_; }
+    size_t totalCount() const { return work_.size(); }
+    // Resolves references; throws LoadError.
+    void finish();
+    const std::vector<SceneObject*>& created() const { return created_; }
+
+    // FieldContext.
+    std::string place() const override { return place_; }
+    [[noreturn]] void fail(const std::string& message) const override;
+    [[noreturn]] void failAt(const std::string& place, const std::string& message) const override;
+    void defer(std::function<void()> step) override { deferred_.push_back(std::move(step)); }
+    SceneObject* findObject(const std::string& nameOrPath) const override;
+    const ObjectTemplate& findTemplate(const std::string& name) const override;
+    const AudioClip& findClip(const std::string& name) const override;
+    const Settings& settings() const override { return engine_.settings(); }
+
+    // Reads a JSON file's text; throws LoadError naming the file.
+    static std::string readFile(const std::string& path);
+    // Parses JSON text; throws LoadError with the line and column.
+    static nlohmann::json parseJson(const std::string& text, const std::string& file);
+
+private:
+    struct Work {
+        const nlohmann::json* json;
+        int parent;  // index into work_, -1 for a root
+        std::string place;
+        bool templateRoot = false;  // placed by the template's pose arguments
+    };
+    void flatten(const nlohmann::json& object, int parent, const std::string& place);
+    void build(const Work& w, size_t index);
+    void readComponent(SceneObject& object, const nlohmann::json& c, const std::string& place);
+
+    Engine& engine_;
+    Scene& target_;
+    std::string file_;
+    nlohmann::json root_;
+    std::deque<nlohmann::json> expanded_;  // template instances placed in a scene
+    std::vector<Work> work_;
+    std::vector<SceneObject*> made_;  // by work index
+    size_t next_ = 0;
+    std::vector<SceneObject*> created_;
+    std::vector<std::function<void()>> deferred_;
+    std::string place_;
+    Vec3 templatePosition_;
+    Quat templateRotation_;
+    bool isTemplate_ = false;
+};
+
+}  // namespace eng
