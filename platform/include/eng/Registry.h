@@ -115,6 +115,11 @@ public:
         return add(name, ArgKind::Float,
                    [fn](Component& c, const Arg& a) { (static_cast<C&>(c).*fn)(std::get<float>(a)); });
     }
+    // A handler that another layer adds to a type it does not own (the game's additions to a
+    // kit's component).
+    TypeBuilder& handler(const std::string& name, std::function<void(C&)> fn) {
+        return add(name, ArgKind::None, [fn](Component& c, const Arg&) { fn(static_cast<C&>(c)); });
+    }
     TypeBuilder& handler(const std::string& name, void (C::*fn)(const std::string&)) {
         return add(name, ArgKind::String, [fn](Component& c, const Arg& a) {
             (static_cast<C&>(c).*fn)(std::get<std::string>(a));
@@ -140,6 +145,13 @@ public:
         info->create = [] { return std::unique_ptr<Component>(new C()); };
         TypeInfo& ref = insert(std::type_index(typeid(C)), std::move(info));
         return TypeBuilder<C>(ref);
+    }
+    // The builder of a type registered before, to add fields or handlers to it.
+    template <typename C>
+    TypeBuilder<C> extend() {
+        auto it = byType_.find(std::type_index(typeid(C)));
+        if (it == byType_.end()) throw std::logic_error("extending a type that is not registered");
+        return TypeBuilder<C>(*it->second);
     }
     const TypeInfo* find(const std::string& name) const;
     template <typename C>
