@@ -1,0 +1,128 @@
+#pragma once
+// The plain description of one frame that the windowed device draws: a 3D view, HUD widgets
+// and ad overlays. It holds values only (no references into the scene), so whoever runs the
+// scene fills a fresh one every frame and the device never needs to know about scene objects.
+#include <string>
+#include <vector>
+
+#include "eng/Math.h"
+
+namespace eng::windowed {
+
+struct Colour {
+    float r = 1, g = 1, b = 1, a = 1;
+};
+
+struct Vec2 {
+    float x = 0, y = 0;
+};
+
+// Pixel rectangle, origin at the window's top-left corner, y growing downwards.
+struct Rect {
+    float x = 0, y = 0, w = 0, h = 0;
+    bool contains(float px, float py) const {
+        return px >= x && px < x + w && py >= y && py < y + h;
+    }
+};
+
+struct CameraView {
+    Vec3 position{0, 1.7f, 0};
+    Quat rotation;  // forward is rotation.forward(); Quat::fromYawPitchRoll builds it
+    float verticalFovDeg = 60;
+    float nearPlane = 0.1f;
+    float farPlane = 500;
+};
+
+struct DirectionalLight {
+    Vec3 direction{0.3f, -1.0f, 0.4f};  // the way the light travels
+    Colour colour{1, 0.97f, 0.9f, 1};
+    float intensity = 1;
+};
+
+// Linear fog: no fog up to `start` metres from the camera, all fog from `end` on.
+struct Fog {
+    bool enabled = true;
+    Colour colour{0.62f, 0.74f, 0.86f, 1};
+    float start = 30;
+    float end = 150;
+};
+
+// The built-in shapes. All fit a unit cube centred on the origin, except the capsule, which
+// is 2 units tall (radius 0.5) like a standing body, and the plane, which lies flat at y = 0
+// facing +y. `Model` draws the named simple model of `MeshDraw::model`.
+enum class Primitive { Box, Sphere, Capsule, Cylinder, Plane, Model };
+
+struct MeshDraw {
+    Primitive kind = Primitive::Box;
+    std::string model;  // name of a simple model when kind == Model ("rifle", "ground_creature"...)
+    Vec3 position;
+    Quat rotation;
+    Vec3 scale{1, 1, 1};
+    Colour colour;
+};
+
+// A bar that hovers at a world position and always faces the camera.
+struct HealthBar {
+    Vec3 position;
+    float fill = 1;                      // 0..1
+    float width = 1.0f, height = 0.12f;  // metres
+    Colour fillColour{0.85f, 0.1f, 0.1f, 1};
+    Colour backColour{0.1f, 0.1f, 0.1f, 0.8f};
+};
+
+enum class WidgetKind { Label, Image, Button, Toggle, Slider, Panel };
+enum class FillDirection { LeftToRight, RightToLeft, BottomToTop, TopToBottom };
+enum class TextAlign { Left, Centre, Right };
+
+// One widget. Its rectangle is resolved against the window size: `anchor` is a point of the
+// window in 0..1 (0,0 top-left), `pivot` the point of the widget placed there, `offset` a
+// pixel shift. The defaults make `offset` the top-left corner in pixels, so an adapter that
+// already resolved its layout just fills offset and size.
+struct WidgetDraw {
+    std::string id;
+    WidgetKind kind = WidgetKind::Label;
+    Vec2 anchor;
+    Vec2 pivot;
+    Vec2 offset;
+    Vec2 size{100, 30};
+    std::string text;
+    float fontSize = 20;  // pixels
+    Colour colour;        // text for labels/buttons, fill for images/panels
+    Colour backColour{0.15f, 0.15f, 0.18f, 0.85f};  // button face, unfilled part, slider track
+    TextAlign align = TextAlign::Left;
+    float fill = 1;  // images: filled fraction 0..1
+    FillDirection fillDirection = FillDirection::LeftToRight;
+    bool on = false;                              // toggles
+    float value = 0, minValue = 0, maxValue = 1;  // sliders
+    bool interactable = true;
+};
+
+enum class AdKind { Interstitial, Rewarded, Banner };
+enum class BannerPosition { Top, Bottom };
+
+// A stand-in for an ad shown by a network. The caller counts the time down; the device only
+// draws what the numbers say and reports the close or skip.
+struct AdOverlay {
+    std::string id;
+    AdKind kind = AdKind::Interstitial;
+    std::string network;  // shown as the ad's title
+    std::string message;
+    float secondsLeft = 0;  // interstitial: until the close button; rewarded: until the reward
+    BannerPosition banner = BannerPosition::Bottom;
+};
+
+struct RenderFrame {
+    CameraView camera;
+    DirectionalLight light;
+    Colour ambient{0.35f, 0.37f, 0.42f, 1};
+    Colour sky{0.62f, 0.74f, 0.86f, 1};  // clear colour behind everything
+    Fog fog;
+    std::vector<MeshDraw> meshes;
+    std::vector<HealthBar> bars;
+    float uiScale = 1;  // multiplies widget offsets, sizes and font sizes
+    std::vector<WidgetDraw> widgets;
+    bool crosshair = false;
+    std::vector<AdOverlay> overlays;  // drawn above the widgets, last on top
+};
+
+}  // namespace eng::windowed

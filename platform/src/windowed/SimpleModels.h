@@ -1,0 +1,33 @@
+#pragma once
+// The few models the game needs, made of built-in shapes and kept as data. A model stands on
+// y = 0 (creatures, props) or is held along +z (the rifle); one unit is one metre.
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "RenderFrame.h"
+
+namespace eng::windowed {
+
+struct ModelPart {
+    Primitive shape = Primitive::Box;  // never Model
+    Vec3 offset;
+    Quat rotation;
+    Vec3 scale{1, 1, 1};
+    float shade = 1;               // multiplies the draw's colour
+    std::optional<Colour> colour;  // a fixed colour instead (eyes, a muzzle)
+};
+
+struct SimpleModel {
+    std::string name;
+    std::vector<ModelPart> parts;
+};
+
+class SimpleModels {
+  public:
+    // The model with this exact name, or nullptr.
+    static const SimpleModel* find(const std::string& name);
+    static const std::vector<SimpleModel>& all();
+};
+
+}  // namespace eng::windowed

@@ -1,0 +1,63 @@
+#pragma once
+// Sound through SDL2_mixer: WAV clips loaded by name, one mixer channel for each audio source
+// of the scene, a listener volume over all of them and one looping music track.
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+struct Mix_Chunk;
+
+namespace eng::windowed {
+
+class SoundOutput {
+  public:
+    // Opens the audio device, or returns nothing with a one-line reason.
+    static std::unique_ptr<SoundOutput> open(std::string& error);
+    ~SoundOutput();
+    SoundOutput(const SoundOutput&) = delete;
+    SoundOutput& operator=(const SoundOutput&) = delete;
+
+    // Loads one clip under `name`, replacing a clip of that name.
+    bool load(const std::string& name, const std::string& path, std::string& error);
+    // Loads every .wav of a folder under its file name without the extension. Files that do
+    // not load are listed in `problems` and the rest still load. Returns the count loaded.
+    int loadFolder(const std::string& folder, std::vector<std::string>& problems);
+    bool has(const std::string& name) const { return clips_.count(name) != 0; }
+
+    // Plays a clip for an audio source, cutting off what that source played before. The
+    // pitch is accepted for the callers' sake; the mixer plays clips at their own speed.
+    bool play(int source, const std::string& clip, float volume = 1, bool loop = false,
+              float pitch = 1);
+    void stop(int source);
+    bool isPlaying(int source) const;
+    void setVolume(int source, float volume);
+
+    void setListenerVolume(float volume);
+    float listenerVolume() const { return listener_; }
+
+    // Focus loss pauses everything, music included; regaining it resumes.
+    void setFocused(bool focused);
+
+    bool playMusic(const std::string& clip, float volume = 1);
+    void stopMusic();
+    bool musicPlaying() const;
+
+  private:
+    SoundOutput() = default;
+    struct Source {
+        int channel;
+        float volume;
+    };
+    int channelFor(int source);
+    void applyVolume(int channel, float volume) const;
+
+    std::map<std::string, Mix_Chunk*> clips_;
+    std::map<int, Source> sources_;
+    float listener_ = 1;
+    float musicVolume_ = 1;
+    int channels_ = 0;
+    bool started_ = false;
+};
+
+}  // namespace eng::windowed

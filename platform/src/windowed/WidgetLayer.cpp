@@ -1,0 +1,326 @@
+#include "WidgetLayer.h"
+
+#include <imgui.h>
+#include <imgui_impl_opengl3.h>
+#include <imgui_impl_sdl.h>
+
+#include <algorithm>
+#include <cfloat>
+#include <cmath>
+#include <filesystem>
+
+#include "Window.h"
+
+namespace eng::windowed {
+namespace {
+
+ImU32 rgba(const Colour& c, float alphaScale = 1) {
+    return ImGui::ColorConvertFloat4ToU32(
+        ImVec4(c.r, c.g, c.b, std::clamp(c.a * alphaScale, 0.0f, 1.0f)));
+}
+
+Colour lighter(const Colour& c, float amount) {
+    return {std::min(1.0f, c.r + amount), std::min(1.0f, c.g + amount),
+            std::min(1.0f, c.b + amount), c.a};
+}
+
+ImVec2 tl(const Rect& r) {
+    return {r.x, r.y};
+}
+ImVec2 br(const Rect& r) {
+    return {r.x + r.w, r.y + r.h};
+}
+
+// A bold sans font reads better on a HUD; the built-in one serves where it is not installed.
+const char* kFontFile = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
+constexpr float kFontSizes[] = {16, 32, 64};
+
+}  // namespace
+
+Rect WidgetLayer::resolve(const WidgetDraw& w, int width, int height, float uiScale) {
+    float s = uiScale > 0 ? uiScale : 1;
+    float sw = w.size.x * s, sh = w.size.y * s;
+    return {w.anchor.x * static_cast<float>(width) + w.offset.x * s - w.pivot.x * sw,
+            w.anchor.y * static_cast<float>(height) + w.offset.y * s - w.pivot.y * sh, sw, sh};
+}
+
+Rect WidgetLayer::filledPart(const Rect& r, float fill, FillDirection direction) {
+    float f = std::clamp(fill, 0.0f, 1.0f);
+    switch (direction) {
+        case FillDirection::LeftToRight:
+            return {r.x, r.y, r.w * f, r.h};
+        case FillDirection::RightToLeft:
+            return {r.x + r.w * (1 - f), r.y, r.w * f, r.h};
+        case FillDirection::TopToBottom:
+            return {r.x, r.y, r.w, r.h * f};
+        case FillDirection::BottomToTop:
+            return {r.x, r.y + r.h * (1 - f), r.w, r.h * f};
+    }
+    return r;
+}
+
+std::unique_ptr<WidgetLayer> WidgetLayer::create(const Window& window, std::string& error) {
+    std::unique_ptr<WidgetLayer> layer(new WidgetLayer());
+    layer->window_ = window.sdlWindow();
+    layer->context_ = ImGui::CreateContext();
+    ImGui::SetCurrentContext(layer->context_);
+    ImGuiIO& io = ImGui::GetIO();
+    io.IniFilename = nullptr;  // the layout comes from the frame, nothing to remember
+    io.LogFilename = nullptr;
+    bool haveFile = std::filesystem::exists(kFontFile);
+    for (float size : kFontSizes) {
+        ImFont* font = nullptr;
+        if (haveFile) font = io.Fonts->AddFontFromFileTTF(kFontFile, size);
+        if (!font) {
+            ImFontConfig config;
+            config.SizePixels = size;
+            font = io.Fonts->AddFontDefault(&config);
+        }
+        layer->fonts_.emplace_back(size, font);
+    }
+    if (!ImGui_ImplSDL2_InitForOpenGL(window.sdlWindow(), window.glContext())) {
+        error = "the widget layer cannot attach to the window";
+        return nullptr;
+    }
+    if (!ImGui_ImplOpenGL3_Init("#version 330 core")) {
+        ImGui_ImplSDL2_Shutdown();
+        error = "the widget layer cannot start on this OpenGL context";
+        return nullptr;
+    }
+    return layer;
+}
+
+WidgetLayer::~WidgetLayer() {
+    if (!context_) return;
+    ImGui::SetCurrentContext(context_);
+    if (ImGui::GetIO().BackendRendererUserData) ImGui_ImplOpenGL3_Shutdown();
+    if (ImGui::GetIO().BackendPlatformUserData) ImGui_ImplSDL2_Shutdown();
+    ImGui::DestroyContext(context_);
+}
+
+ImFont* WidgetLayer::fontFor(float pixels) const {
+    for (const auto& [size, font] : fonts_)
+        if (size >= pixels) return font;
+    return fonts_.back().second;
+}
+
+void WidgetLayer::text(ImDrawList* dl, const std::string& s, const Rect& r, float size,
+                       const Colour& c, TextAlign align) const {
+    if (s.empty() || size <= 0) return;
+    ImFont* font = fontFor(size);
+    ImVec2 extent = font->CalcTextSizeA(size, FLT_MAX, 0, s.c_str());
+    float x = r.x;
+    if (align == TextAlign::Centre) x = r.x + (r.w - extent.x) * 0.5f;
+    if (align == TextAlign::Right) x = r.x + r.w - extent.x;
+    float y = r.y + (r.h - extent.y) * 0.5f;
+    dl->AddText(font, size, ImVec2(std::round(x), std::round(y)), rgba(c), s.c_str());
+}
+
+bool WidgetLayer::button(const std::string& id, const Rect& r, const std::string& label, float size,
+                         const Colour& textColour, const Colour& face, bool enabled) {
+    ImDrawList* dl = ImGui::GetWindowDrawList();
+    bool clicked = false;
+    Colour shown = face;
+    if (enabled && r.w > 0 && r.h > 0) {
+        ImGui::SetCursorScreenPos(tl(r));
+        clicked = ImGui::InvisibleButton(id.c_str(), ImVec2(r.w, r.h));
+        if (ImGui::IsItemActive())
+            shown = lighter(face, -0.08f);
+        else if (ImGui::IsItemHovered())
+            shown = lighter(face, 0.12f);
+    }
+    float alpha = enabled ? 1.0f : 0.45f;
+    dl->AddRectFilled(tl(r), br(r), rgba(shown, alpha), 6);
+    Colour tc = textColour;
+    tc.a *= alpha;
+    text(dl, label, r, size, tc, TextAlign::Centre);
+    return clicked;
+}
+
+void WidgetLayer::drawWidget(const WidgetDraw& w, const Rect& r, float scale, bool enabled,
+                             FrameInput& input) {
+    ImDrawList* dl = ImGui::GetWindowDrawList();
+    float size = w.fontSize * scale;
+    bool live = enabled && w.interactable;
+    switch (w.kind) {
+        case WidgetKind::Label:
+            text(dl, w.text, r, size, w.colour, w.align);
+            break;
+        case WidgetKind::Panel:
+            dl->AddRectFilled(tl(r), br(r), rgba(w.colour), 4);
+            break;
+        case WidgetKind::Image: {
+            if (w.fill < 1) dl->AddRectFilled(tl(r), br(r), rgba(w.backColour));
+            Rect f = filledPart(r, w.fill, w.fillDirection);
+            if (f.w > 0 && f.h > 0) dl->AddRectFilled(tl(f), br(f), rgba(w.colour));
+            break;
+        }
+        case WidgetKind::Button:
+            if (button(w.id, r, w.text, size, w.colour, w.backColour, live))
+                input.buttonsClicked.push_back(w.id);
+            break;
+        case WidgetKind::Toggle: {
+            Rect box{r.x, r.y + (r.h - std::min(r.h, r.w)) * 0.5f, std::min(r.h, r.w),
+                     std::min(r.h, r.w)};
+            if (live) {
+                ImGui::SetCursorScreenPos(tl(r));
+                if (ImGui::InvisibleButton(w.id.c_str(),
+                                           ImVec2(std::max(r.w, 1.0f), std::max(r.h, 1.0f))))
+                    input.togglesFlipped.emplace_back(w.id, !w.on);
+            }
+            float alpha = live ? 1.0f : 0.45f;
+            dl->AddRectFilled(tl(box), br(box), rgba(w.backColour, alpha), 4);
+            if (w.on) {
+                float inset = box.w * 0.22f;
+                dl->AddRectFilled(ImVec2(box.x + inset, box.y + inset),
+                                  ImVec2(box.x + box.w - inset, box.y + box.h - inset),
+                                  rgba(w.colour, alpha), 3);
+            }
+            Rect label{box.x + box.w + 8 * scale, r.y, r.w - box.w - 8 * scale, r.h};
+            Colour tc = w.colour;
+            tc.a *= alpha;
+            text(dl, w.text, label, size, tc, TextAlign::Left);
+            break;
+        }
+        case WidgetKind::Slider: {
+            float span = w.maxValue - w.minValue;
+            float t = span != 0 ? std::clamp((w.value - w.minValue) / span, 0.0f, 1.0f) : 0.0f;
+            if (live && r.w > 0 && r.h > 0) {
+                ImGui::SetCursorScreenPos(tl(r));
+                ImGui::InvisibleButton(w.id.c_str(), ImVec2(r.w, r.h));
+                if (ImGui::IsItemActive()) {
+                    float nt = std::clamp((ImGui::GetIO().MousePos.x - r.x) / r.w, 0.0f, 1.0f);
+                    float value = w.minValue + nt * span;
+                    if (value != w.value) input.slidersChanged.emplace_back(w.id, value);
+                    t = nt;
+                }
+            }
+            float alpha = live ? 1.0f : 0.45f;
+            float trackH = std::max(4.0f, r.h * 0.3f);
+            Rect track{r.x, r.y + (r.h - trackH) * 0.5f, r.w, trackH};
+            dl->AddRectFilled(tl(track), br(track), rgba(w.backColour, alpha), trackH * 0.5f);
+            Rect done{track.x, track.y, track.w * t, track.h};
+            dl->AddRectFilled(tl(done), br(done), rgba(w.colour, alpha), trackH * 0.5f);
+            dl->AddCircleFilled(ImVec2(r.x + r.w * t, r.y + r.h * 0.5f), r.h * 0.45f,
+                                rgba(lighter(w.colour, 0.25f), alpha));
+            break;
+        }
+    }
+}
+
+void WidgetLayer::drawOverlay(const AdOverlay& ad, int width, int height, float scale,
+                              FrameInput& input) {
+    ImDrawList* dl = ImGui::GetWindowDrawList();
+    float W = static_cast<float>(width), H = static_cast<float>(height);
+    const Colour white{1, 1, 1, 1}, grey{0.75f, 0.75f, 0.8f, 1}, face{0.2f, 0.45f, 0.9f, 1};
+    if (ad.kind == AdKind::Banner) {
+        float h = 56 * scale;
+        Rect strip{0, ad.banner == BannerPosition::Top ? 0 : H - h, W, h};
+        dl->AddRectFilled(tl(strip), br(strip), rgba({0.95f, 0.95f, 0.92f, 1}));
+        text(dl, ad.network.empty() ? "Ad" : ad.network + "  |  " + ad.message, strip, 20 * scale,
+             {0.1f, 0.1f, 0.15f, 1}, TextAlign::Centre);
+        return;
+    }
+    dl->AddRectFilled(ImVec2(0, 0), ImVec2(W, H), rgba({0.04f, 0.04f, 0.07f, 0.97f}));
+    text(dl, ad.network, {0, H * 0.18f, W, 40 * scale}, 30 * scale, grey, TextAlign::Centre);
+    text(dl, ad.message, {0, H * 0.42f, W, 60 * scale}, 40 * scale, white, TextAlign::Centre);
+    Rect corner{W - 190 * scale, 20 * scale, 170 * scale, 50 * scale};
+    int secs = static_cast<int>(std::ceil(std::max(0.0f, ad.secondsLeft)));
+    std::string id = "##ad" + ad.id;
+    if (ad.kind == AdKind::Interstitial) {
+        if (secs > 0)
+            text(dl, "Close in " + std::to_string(secs), corner, 22 * scale, grey,
+                 TextAlign::Right);
+        else if (button(id + "close", corner, "Close X", 22 * scale, white, face, true))
+            input.overlaysClosed.push_back(ad.id);
+    } else {
+        Rect bottom{W - 190 * scale, H - 80 * scale, 170 * scale, 56 * scale};
+        if (secs > 0) {
+            text(dl, "Reward in " + std::to_string(secs), corner, 22 * scale, grey,
+                 TextAlign::Right);
+            if (button(id + "skip", bottom, "Skip", 22 * scale, white, {0.3f, 0.3f, 0.35f, 1},
+                       true))
+                input.overlaysSkipped.push_back(ad.id);
+        } else if (button(id + "close", corner, "Close X", 22 * scale, white, face, true)) {
+            input.overlaysClosed.push_back(ad.id);
+        }
+    }
+}
+
+void WidgetLayer::drawTouch(const TouchOverlay& t) {
+    if (!t.visible) return;
+    ImDrawList* dl = ImGui::GetWindowDrawList();
+    dl->AddCircleFilled(ImVec2(t.stickCentre.x, t.stickCentre.y), t.stickRadius,
+                        rgba({1, 1, 1, 0.18f}));
+    dl->AddCircleFilled(ImVec2(t.knob.x, t.knob.y), t.stickRadius * 0.45f, rgba({1, 1, 1, 0.45f}));
+    dl->AddCircleFilled(ImVec2(t.fireCentre.x, t.fireCentre.y), t.fireRadius,
+                        rgba({0.9f, 0.2f, 0.15f, t.firing ? 0.75f : 0.4f}));
+}
+
+void WidgetLayer::drawCrosshair(int width, int height, float scale) {
+    ImDrawList* dl = ImGui::GetWindowDrawList();
+    ImVec2 c(std::round(width * 0.5f), std::round(height * 0.5f));
+    float gap = 5 * scale, len = 12 * scale;
+    for (int pass = 0; pass < 2; ++pass) {
+        ImU32 col = pass == 0 ? rgba({0, 0, 0, 0.6f}) : rgba({1, 1, 1, 0.95f});
+        float thick = pass == 0 ? 4 * scale : 2 * scale;
+        dl->AddLine(ImVec2(c.x - gap - len, c.y), ImVec2(c.x - gap, c.y), col, thick);
+        dl->AddLine(ImVec2(c.x + gap, c.y), ImVec2(c.x + gap + len, c.y), col, thick);
+        dl->AddLine(ImVec2(c.x, c.y - gap - len), ImVec2(c.x, c.y - gap), col, thick);
+        dl->AddLine(ImVec2(c.x, c.y + gap), ImVec2(c.x, c.y + gap + len), col, thick);
+    }
+}
+
+void WidgetLayer::draw(const RenderFrame& frame, const std::vector<SDL_Event>& events,
+                       FrameInput& input) {
+    ImGui::SetCurrentContext(context_);
+    for (const SDL_Event& e : events)
+        ImGui_ImplSDL2_ProcessEvent(&e);
+    ImGui_ImplOpenGL3_NewFrame();
+    ImGui_ImplSDL2_NewFrame();
+    ImGuiIO& io = ImGui::GetIO();
+    // While the mouse looks around the pointer is nowhere on the screen.
+    if (SDL_GetRelativeMouseMode()) {
+        io.MousePos = ImVec2(-FLT_MAX, -FLT_MAX);
+        for (bool& down : io.MouseDown)
+            down = false;
+    }
+    ImGui::NewFrame();
+
+    // The GUI works in window points; on high-density screens the drawable has more pixels.
+    float W = io.DisplaySize.x, H = io.DisplaySize.y;
+    ImGui::SetNextWindowPos(ImVec2(0, 0));
+    ImGui::SetNextWindowSize(ImVec2(W, H));
+    ImGui::PushStyleVar(ImGuiStyleVar_WindowPadding, ImVec2(0, 0));
+    ImGui::PushStyleVar(ImGuiStyleVar_WindowBorderSize, 0);
+    ImGui::Begin("##hud", nullptr,
+                 ImGuiWindowFlags_NoDecoration | ImGuiWindowFlags_NoBackground |
+                     ImGuiWindowFlags_NoMove | ImGuiWindowFlags_NoSavedSettings |
+                     ImGuiWindowFlags_NoBringToFrontOnFocus | ImGuiWindowFlags_NoNav |
+                     ImGuiWindowFlags_NoScrollWithMouse);
+    float scale = frame.uiScale > 0 ? frame.uiScale : 1;
+    bool blocked = false;
+    for (const AdOverlay& ad : frame.overlays)
+        blocked = blocked || ad.kind != AdKind::Banner;
+
+    for (size_t i = 0; i < frame.widgets.size(); ++i) {
+        const WidgetDraw& w = frame.widgets[i];
+        ImGui::PushID(static_cast<int>(i));
+        drawWidget(w, resolve(w, static_cast<int>(W), static_cast<int>(H), scale), scale, !blocked,
+                   input);
+        ImGui::PopID();
+    }
+    if (frame.crosshair && !blocked) drawCrosshair(static_cast<int>(W), static_cast<int>(H), scale);
+    if (!blocked) drawTouch(input.touch);
+    for (const AdOverlay& ad : frame.overlays)
+        drawOverlay(ad, static_cast<int>(W), static_cast<int>(H), scale, input);
+    input.pointerOverWidget = blocked || ImGui::IsAnyItemHovered() || ImGui::IsAnyItemActive();
+    ImGui::End();
+    ImGui::PopStyleVar(2);
+
+    if (input.pointerOverWidget && input.mouseLeft) input.fireHeld = input.firePressed = false;
+    ImGui::Render();
+    ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
+}
+
+}  // namespace eng::windowed

@@ -1,0 +1,58 @@
+#pragma once
+// Draws the HUD and menus of a frame with Dear ImGui over the 3D view: widgets at their
+// resolved rectangles, the crosshair, the touch controls and the ad overlays. It reports what
+// the player did with them into the frame's input.
+#include <SDL.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "FrameInput.h"
+#include "RenderFrame.h"
+
+struct ImGuiContext;
+struct ImFont;
+struct ImDrawList;
+
+namespace eng::windowed {
+
+class Window;
+
+class WidgetLayer {
+  public:
+    // Needs the window's GL context current. Fails with a one-line reason.
+    static std::unique_ptr<WidgetLayer> create(const Window& window, std::string& error);
+    ~WidgetLayer();
+    WidgetLayer(const WidgetLayer&) = delete;
+    WidgetLayer& operator=(const WidgetLayer&) = delete;
+
+    // Feeds the frame's events to the GUI, lays out and draws everything on top of what is
+    // already in the frame buffer, and adds clicks, flips, slider moves, overlay closes and
+    // pointer-over-widget to `input` (fire is dropped while the pointer is on a widget).
+    void draw(const RenderFrame& frame, const std::vector<SDL_Event>& events, FrameInput& input);
+
+    // The widget's rectangle on a width x height window.
+    static Rect resolve(const WidgetDraw& widget, int width, int height, float uiScale);
+    // The filled part of an image's rectangle.
+    static Rect filledPart(const Rect& rect, float fill, FillDirection direction);
+
+  private:
+    WidgetLayer() = default;
+    ImFont* fontFor(float pixels) const;
+    void text(ImDrawList* dl, const std::string& s, const Rect& r, float size, const Colour& c,
+              TextAlign align) const;
+    void drawWidget(const WidgetDraw& w, const Rect& r, float scale, bool enabled,
+                    FrameInput& input);
+    bool button(const std::string& id, const Rect& r, const std::string& label, float size,
+                const Colour& textColour, const Colour& face, bool enabled);
+    void drawOverlay(const AdOverlay& ad, int width, int height, float scale, FrameInput& input);
+    void drawTouch(const TouchOverlay& t);
+    void drawCrosshair(int width, int height, float scale);
+
+    ImGuiContext* context_ = nullptr;
+    std::vector<std::pair<float, ImFont*>> fonts_;  // by rasterised size, smallest first
+    SDL_Window* window_ = nullptr;
+};
+
+}  // namespace eng::windowed

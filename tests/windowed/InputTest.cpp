@@ -1,0 +1,242 @@
+#include <gtest/gtest.h>
+
+#include "InputCollector.h"
+#include "TouchControls.h"
+#include "WidgetLayer.h"
+#include "Window.h"
+
+using namespace eng::windowed;
+
+namespace {
+
+SDL_Event key(SDL_Scancode code, bool down, bool repeat = false) {
+    SDL_Event e{};
+    e.type = down ? SDL_KEYDOWN : SDL_KEYUP;
+    e.key.keysym.scancode = code;
+    e.key.repeat = repeat ? 1 : 0;
+    return e;
+}
+
+SDL_Event axis(SDL_GameControllerAxis a, Sint16 value) {
+    SDL_Event e{};
+    e.type = SDL_CONTROLLERAXISMOTION;
+    e.caxis.axis = static_cast<Uint8>(a);
+    e.caxis.value = value;
+    return e;
+}
+
+SDL_Event mouseButton(bool down, Uint32 which = 0) {
+    SDL_Event e{};
+    e.type = down ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
+    e.button.button = SDL_BUTTON_LEFT;
+    e.button.which = which;
+    return e;
+}
+
+SDL_Event windowEvent(SDL_WindowEventID id) {
+    SDL_Event e{};
+    e.type = SDL_WINDOWEVENT;
+    e.window.event = static_cast<Uint8>(id);
+    return e;
+}
+
+SDL_Event finger(Uint32 type, SDL_FingerID id, float x, float y) {
+    SDL_Event e{};
+    e.type = type;
+    e.tfinger.fingerId = id;
+    e.tfinger.x = x;
+    e.tfinger.y = y;
+    return e;
+}
+
+struct Collector {
+    InputCollector c;
+    FrameInput frame(std::vector<SDL_Event> events) {
+        return c.collect(events, 1280, 720, 1 / 60.0);
+    }
+};
+
+}  // namespace
+
+TEST(Keys, PressedOnlyOnTheFirstFrameHeldUntilReleased) {
+    Collector in;
+    FrameInput f1 = in.frame({key(SDL_SCANCODE_SPACE, true)});
+    EXPECT_TRUE(f1.wasPressed(Key::Space));
+    EXPECT_TRUE(f1.isHeld(Key::Space));
+    FrameInput f2 = in.frame({key(SDL_SCANCODE_SPACE, true, true)});  // auto-repeat
+    EXPECT_FALSE(f2.wasPressed(Key::Space));
+    EXPECT_TRUE(f2.isHeld(Key::Space));
+    FrameInput f3 = in.frame({key(SDL_SCANCODE_SPACE, false)});
+    EXPECT_FALSE(f3.isHeld(Key::Space));
+}
+
+TEST(Keys, ScancodesMapToTheGameKeys) {
+    const std::pair<SDL_Scancode, Key> cases[] = {
+        {SDL_SCANCODE_ESCAPE, Key::Escape}, {SDL_SCANCODE_AC_BACK, Key::Escape},
+        {SDL_SCANCODE_RETURN, Key::Return}, {SDL_SCANCODE_KP_ENTER, Key::Return},
+        {SDL_SCANCODE_W, Key::W},           {SDL_SCANCODE_Z, Key::Z},
+        {SDL_SCANCODE_0, Key::Digit0},      {SDL_SCANCODE_1, Key::Digit1},
+        {SDL_SCANCODE_9, Key::Digit9},      {SDL_SCANCODE_RSHIFT, Key::Shift},
+        {SDL_SCANCODE_LEFT, Key::Left},     {SDL_SCANCODE_F5, Key::Count},
+    };
+    for (auto [code, expected] : cases)
+        EXPECT_EQ(InputCollector::keyFor(code), expected) << SDL_GetScancodeName(code);
+}
+
+TEST(Axes, KeysArrowsAndStickCombineAndClamp) {
+    Collector in;
+    FrameInput f = in.frame({key(SDL_SCANCODE_W, true), key(SDL_SCANCODE_A, true)});
+    EXPECT_EQ(f.vertical, 1);
+    EXPECT_EQ(f.horizontal, -1);
+    // W and the up arrow together still give 1; S cancels W.
+    f = in.frame({key(SDL_SCANCODE_UP, true), key(SDL_SCANCODE_A, false)});
+    EXPECT_EQ(f.vertical, 1);
+    EXPECT_EQ(f.horizontal, 0);
+    f = in.frame({key(SDL_SCANCODE_S, true)});
+    EXPECT_EQ(f.vertical, 0);
+    f = in.frame({key(SDL_SCANCODE_W, false), key(SDL_SCANCODE_UP, false),
+                  key(SDL_SCANCODE_S, false), axis(SDL_CONTROLLER_AXIS_LEFTY, -32767),
+                  axis(SDL_CONTROLLER_AXIS_LEFTX, 32767)});
+    EXPECT_NEAR(f.vertical, 1, 1e-4);  // stick up is +1
+    EXPECT_NEAR(f.horizontal, 1, 1e-4);
+    f = in.frame({key(SDL_SCANCODE_D, true)});  // keyboard and a full stick do not add past 1
+    EXPECT_EQ(f.horizontal, 1);
+}
+
+TEST(Axes, StickDeadZoneAndLook) {
+    Collector in;
+    FrameInput f =
+        in.frame({axis(SDL_CONTROLLER_AXIS_LEFTX, 3000), axis(SDL_CONTROLLER_AXIS_RIGHTY, -32767),
+                  axis(SDL_CONTROLLER_AXIS_RIGHTX, 16384)});
+    EXPECT_EQ(f.horizontal, 0);  // a resting stick drifts a little
+    EXPECT_NEAR(f.lookStick.y, 1, 1e-4);
+    EXPECT_GT(f.lookStick.x, 0.3f);
+    EXPECT_LT(f.lookStick.x, 0.5f);
+}
+
+TEST(Fire, MouseAndTriggerFireButTouchMadeMouseEventsDoNot) {
+    Collector in;
+    FrameInput f = in.frame({mouseButton(true)});
+    EXPECT_TRUE(f.fireHeld);
+    EXPECT_TRUE(f.firePressed);
+    f = in.frame({});
+    EXPECT_TRUE(f.fireHeld);
+    EXPECT_FALSE(f.firePressed);
+    f = in.frame({mouseButton(false)});
+    EXPECT_FALSE(f.fireHeld);
+    f = in.frame({mouseButton(true, SDL_TOUCH_MOUSEID)});
+    EXPECT_FALSE(f.fireHeld);
+    f = in.frame({axis(SDL_CONTROLLER_AXIS_TRIGGERRIGHT, 30000)});
+    EXPECT_TRUE(f.firePressed);
+}
+
+TEST(Window, FocusLossReleasesHeldKeysAndReportsEvents) {
+    Collector in;
+    in.frame({key(SDL_SCANCODE_W, true), mouseButton(true)});
+    FrameInput f = in.frame({windowEvent(SDL_WINDOWEVENT_FOCUS_LOST)});
+    EXPECT_TRUE(f.focusLost);
+    EXPECT_FALSE(f.isHeld(Key::W));
+    EXPECT_FALSE(f.fireHeld);
+    f = in.frame(
+        {windowEvent(SDL_WINDOWEVENT_FOCUS_GAINED), windowEvent(SDL_WINDOWEVENT_SIZE_CHANGED)});
+    EXPECT_TRUE(f.focusGained);
+    EXPECT_TRUE(f.resized);
+    SDL_Event quit{};
+    quit.type = SDL_QUIT;
+    EXPECT_TRUE(in.frame({quit}).quitRequested);
+}
+
+TEST(Gamepad, ButtonsActAsBackAndConfirm) {
+    Collector in;
+    SDL_Event b{};
+    b.type = SDL_CONTROLLERBUTTONDOWN;
+    b.cbutton.button = SDL_CONTROLLER_BUTTON_B;
+    EXPECT_TRUE(in.frame({b}).wasPressed(Key::Escape));
+    b.cbutton.button = SDL_CONTROLLER_BUTTON_A;
+    EXPECT_TRUE(in.frame({b}).wasPressed(Key::Return));
+}
+
+TEST(Touch, StickOnTheLeftMovesFireButtonFiresRightHalfLooks) {
+    Collector in;
+    FrameInput f = in.frame({});
+    EXPECT_FALSE(f.touch.visible);
+    const TouchOverlay t = f.touch;
+    float sx = t.stickCentre.x / 1280, sy = t.stickCentre.y / 720;
+    // Finger pushed a full radius up from the stick centre: forward at full speed.
+    f = in.frame({finger(SDL_FINGERDOWN, 1, sx, sy),
+                  finger(SDL_FINGERMOTION, 1, sx, (t.stickCentre.y - t.stickRadius * 2) / 720)});
+    EXPECT_TRUE(f.touch.visible);
+    EXPECT_NEAR(f.vertical, 1, 1e-3);
+    EXPECT_NEAR(f.horizontal, 0, 1e-3);
+    EXPECT_NEAR(f.touch.knob.y, t.stickCentre.y - t.stickRadius, 0.5);
+    EXPECT_FALSE(f.fireHeld);
+
+    f = in.frame({finger(SDL_FINGERDOWN, 2, t.fireCentre.x / 1280, t.fireCentre.y / 720)});
+    EXPECT_TRUE(f.fireHeld);
+    EXPECT_TRUE(f.firePressed);
+    EXPECT_TRUE(f.touch.firing);
+    EXPECT_NEAR(f.vertical, 1, 1e-3);  // the stick finger is still down
+
+    f = in.frame({finger(SDL_FINGERUP, 1, 0, 0), finger(SDL_FINGERUP, 2, 0, 0),
+                  finger(SDL_FINGERDOWN, 3, 0.7f, 0.3f), finger(SDL_FINGERMOTION, 3, 0.75f, 0.3f)});
+    EXPECT_EQ(f.vertical, 0);
+    EXPECT_FALSE(f.fireHeld);
+    EXPECT_NEAR(f.mouseDelta.x, 0.05f * 1280, 0.5);
+    EXPECT_EQ(in.frame({}).mouseDelta.x, 0);  // a look drag counts once
+}
+
+TEST(WidgetRects, AnchorsKeepWidgetsInPlaceWhenTheWindowResizes) {
+    WidgetDraw w;
+    w.size = {140, 50};
+    w.offset = {-16, 16};
+    w.anchor = w.pivot = {1, 0};  // top-right corner
+    for (auto [width, height] : {std::pair{1280, 720}, {800, 600}, {1920, 1080}}) {
+        Rect r = WidgetLayer::resolve(w, width, height, 1);
+        EXPECT_FLOAT_EQ(r.x + r.w, static_cast<float>(width) - 16);
+        EXPECT_FLOAT_EQ(r.y, 16);
+    }
+    w.anchor = w.pivot = {0.5f, 1};  // bottom centre, doubled by the UI scale
+    Rect r = WidgetLayer::resolve(w, 1000, 500, 2);
+    EXPECT_FLOAT_EQ(r.w, 280);
+    EXPECT_FLOAT_EQ(r.x, 500 - 32 - 140);
+    EXPECT_FLOAT_EQ(r.y + r.h, 500 + 32);
+    WidgetDraw plain;  // defaults: offset is the top-left pixel
+    plain.offset = {10, 20};
+    r = WidgetLayer::resolve(plain, 640, 480, 1);
+    EXPECT_FLOAT_EQ(r.x, 10);
+    EXPECT_FLOAT_EQ(r.y, 20);
+}
+
+TEST(WidgetRects, FilledImagesFillFromTheirStartEdge) {
+    Rect r{10, 20, 200, 100};
+    struct Case {
+        FillDirection d;
+        float fill;
+        Rect expect;
+    };
+    const Case cases[] = {{FillDirection::LeftToRight, 0.25f, {10, 20, 50, 100}},
+                          {FillDirection::RightToLeft, 0.25f, {160, 20, 50, 100}},
+                          {FillDirection::TopToBottom, 0.5f, {10, 20, 200, 50}},
+                          {FillDirection::BottomToTop, 0.5f, {10, 70, 200, 50}},
+                          {FillDirection::LeftToRight, 1.7f, {10, 20, 200, 100}},
+                          {FillDirection::LeftToRight, -1, {10, 20, 0, 100}}};
+    for (const Case& c : cases) {
+        Rect f = WidgetLayer::filledPart(r, c.fill, c.d);
+        EXPECT_FLOAT_EQ(f.x, c.expect.x);
+        EXPECT_FLOAT_EQ(f.y, c.expect.y);
+        EXPECT_FLOAT_EQ(f.w, c.expect.w);
+        EXPECT_FLOAT_EQ(f.h, c.expect.h);
+    }
+}
+
+TEST(WindowSize, ParsesWidthByHeight) {
+    int w = 0, h = 0;
+    EXPECT_TRUE(Window::parseSize("1280x720", w, h));
+    EXPECT_EQ(w, 1280);
+    EXPECT_EQ(h, 720);
+    for (const char* bad : {"", "x", "1280", "1280x", "x720", "0x720", "12a0x720", "-5x5",
+                            "1280x720x3", "99999999x1"}) {
+        EXPECT_FALSE(Window::parseSize(bad, w, h)) << bad;
+        EXPECT_EQ(w, 1280) << bad;  // untouched on failure
+    }
+}

@@ -1,0 +1,265 @@
+// Runs the window demo under a virtual X server with software OpenGL and checks what it drew.
+#include <gtest/gtest.h>
+
+#define STB_IMAGE_IMPLEMENTATION
+#define STB_IMAGE_STATIC
+#include <stb_image.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "DemoScene.h"
+#include "Mat4.h"
+#include "Screenshot.h"
+#include "Window.h"
+
+using namespace eng;
+using namespace eng::windowed;
+namespace fs = std::filesystem;
+
+namespace {
+
+struct Image {
+    int width = 0, height = 0;
+    std::vector<uint8_t> rgb;
+    bool load(const std::string& path) {
+        int channels = 0;
+        uint8_t* data = stbi_load(path.c_str(), &width, &height, &channels, 3);
+        if (!data) return false;
+        rgb.assign(data, data + static_cast<size_t>(width) * height * 3);
+        stbi_image_free(data);
+        return true;
+    }
+    const uint8_t* at(int x, int y) const { return &rgb[(static_cast<size_t>(y) * width + x) * 3]; }
+    template <class Pred>
+    int count(int x0, int y0, int x1, int y1, Pred pred) const {
+        int n = 0;
+        for (int y = std::max(0, y0); y < std::min(height, y1); ++y)
+            for (int x = std::max(0, x0); x < std::min(width, x1); ++x) {
+                const uint8_t* p = at(x, y);
+                if (pred(p[0], p[1], p[2])) ++n;
+            }
+        return n;
+    }
+};
+
+bool onPath(const char* program) {
+    std::string cmd = std::string("command -v ") + program + " >/dev/null 2>&1";
+    return std::system(cmd.c_str()) == 0;
+}
+
+std::string readFile(const fs::path& p) {
+    std::ifstream f(p);
+    std::stringstream s;
+    s << f.rdbuf();
+    return s.str();
+}
+
+int exitCode(int status) {
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+// Runs the demo in a fresh virtual screen and loads its screenshot.
+bool shoot(const std::string& name, const std::string& extra, Image& image, std::string& log) {
+    fs::path png = fs::path(TARN_TEST_OUTPUT_DIR) / (name + ".png");
+    fs::path err = fs::path(TARN_TEST_OUTPUT_DIR) / (name + ".log");
+    fs::remove(png);
+    std::string cmd =
+        "LIBGL_ALWAYS_SOFTWARE=1 SDL_AUDIODRIVER=dummy xvfb-run -a -s \"-screen 0 "
+        "1280x720x24\" \"" TARN_WINDOW_DEMO "\" --screenshot \"" +
+        png.string() + "\" --frames 4 " + extra + " >\"" + err.string() + "\" 2>&1";
+    // xvfb-run picks a free display number, and two runs that start together can pick the
+    // same one; a second try gets another.
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        int status = std::system(cmd.c_str());
+        log = readFile(err);
+        if (exitCode(status) == 0) return image.load(png.string());
+        if (log.find("Xvfb failed") == std::string::npos) return false;
+    }
+    return false;
+}
+
+int channel(float v) {
+    return static_cast<int>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255));
+}
+
+bool near(const uint8_t* p, int r, int g, int b, int tolerance) {
+    return std::abs(p[0] - r) <= tolerance && std::abs(p[1] - g) <= tolerance &&
+           std::abs(p[2] - b) <= tolerance;
+}
+
+class DemoScreenshot : public ::testing::Test {
+  protected:
+    static void SetUpTestSuite() {
+        if (!onPath("xvfb-run")) return;
+        ran = true;
+        ok = shoot("demo", "", image, log);
+    }
+    void SetUp() override {
+        if (!ran) GTEST_SKIP() << "xvfb-run is not installed";
+        ASSERT_TRUE(ok) << log;
+        ASSERT_EQ(image.width, 1280);
+        ASSERT_EQ(image.height, 720);
+    }
+    static inline bool ran = false, ok = false;
+    static inline Image image;
+    static inline std::string log;
+    RenderFrame scene = DemoScene::frame(4 / 60.0f);
+};
+
+}  // namespace
+
+TEST_F(DemoScreenshot, IsNotBlank) {
+    std::vector<uint32_t> colours;
+    for (int y = 0; y < image.height; y += 4)
+        for (int x = 0; x < image.width; x += 4) {
+            const uint8_t* p = image.at(x, y);
+            colours.push_back(static_cast<uint32_t>(p[0] << 16 | p[1] << 8 | p[2]));
+        }
+    std::sort(colours.begin(), colours.end());
+    colours.erase(std::unique(colours.begin(), colours.end()), colours.end());
+    EXPECT_GT(colours.size(), 100u);
+}
+
+TEST_F(DemoScreenshot, SkyAboveAndLitGroundBelow) {
+    const Colour& sky = DemoScene::kSky;
+    EXPECT_TRUE(near(image.at(200, 200), channel(sky.r), channel(sky.g), channel(sky.b), 3));
+    EXPECT_TRUE(near(image.at(1100, 160), channel(sky.r), channel(sky.g), channel(sky.b), 3));
+    // Flat ground close to the camera: colour * (ambient + light * cos), no fog yet.
+    const Colour& g = DemoScene::kGround;
+    Vec3 l = scene.light.direction.normalized();
+    float lambert = std::max(0.0f, -l.y);
+    auto lit = [&](float base, float ambient, float light) {
+        return channel(base * (ambient + light * scene.light.intensity * lambert));
+    };
+    int r = lit(g.r, scene.ambient.r, scene.light.colour.r);
+    int gg = lit(g.g, scene.ambient.g, scene.light.colour.g);
+    int b = lit(g.b, scene.ambient.b, scene.light.colour.b);
+    const uint8_t* p = image.at(200, 660);
+    EXPECT_TRUE(near(p, r, gg, b, 4)) << int(p[0]) << "," << int(p[1]) << "," << int(p[2])
+                                      << " expected " << r << "," << gg << "," << b;
+    // Far ground fades into the fog and so towards the sky colour.
+    const uint8_t* far = image.at(100, 300);
+    EXPECT_GT(far[2], p[2] + 30);
+}
+
+TEST_F(DemoScreenshot, CreaturesShowWhereTheCameraSeesThem) {
+    auto red = [](int r, int g, int b) { return r > 140 && g < 90 && b < 80; };
+    auto purple = [](int r, int g, int b) { return b > 90 && r > 50 && g < r && g < b - 40; };
+    struct Case {
+        const char* what;
+        Vec3 point;
+        std::function<bool(int, int, int)> colour;
+        int minimum;
+    };
+    const Case cases[] = {
+        {"near ground creature", DemoScene::kNearCreature + Vec3{0, 0.6f, 0}, red, 400},
+        {"far ground creature", DemoScene::kFarCreature + Vec3{0, 0.6f, 0}, red, 100},
+        {"flying creature", DemoScene::kFlyerPosition, purple, 100}};
+    for (const Case& c : cases) {
+        auto s = projectToScreen(scene.camera, c.point, 1280, 720);
+        ASSERT_TRUE(s) << c.what;
+        int x = static_cast<int>(s->x), y = static_cast<int>(s->y);
+        EXPECT_GE(image.count(x - 40, y - 40, x + 40, y + 40, c.colour), c.minimum) << c.what;
+    }
+    // And no creature colour in the open sky.
+    EXPECT_EQ(image.count(0, 120, 300, 230, red), 0);
+}
+
+TEST_F(DemoScreenshot, HudShowsTitleHealthAndPauseButton) {
+    const Colour& t = DemoScene::kLevelText;
+    auto title = [&](int r, int g, int b) {
+        return std::abs(r - channel(t.r)) < 40 && std::abs(g - channel(t.g)) < 40 &&
+               std::abs(b - channel(t.b)) < 60;
+    };
+    // "LEVEL 1" is centred at the top: text pixels there, none in the corners of its box.
+    EXPECT_GT(image.count(460, 18, 820, 78, title), 400);
+    EXPECT_EQ(image.count(0, 420, 640, 720, title), 0);
+    // Health image filled to 72% from the left: green, then dark red.
+    EXPECT_TRUE(near(image.at(24 + 100, 38), 51, 217, 77, 6));
+    EXPECT_TRUE(near(image.at(24 + 260, 38), 89, 20, 20, 25));
+    // The pause button at the top right: its blue face with white text.
+    auto white = [](int r, int g, int b) { return r > 220 && g > 220 && b > 220; };
+    auto blue = [](int r, int g, int b) { return b > 120 && r < 80 && g < 110; };
+    EXPECT_GT(image.count(1124, 16, 1264, 68, blue), 3000);
+    EXPECT_GT(image.count(1124, 16, 1264, 68, white), 100);
+    // The crosshair's white arms around the centre.
+    EXPECT_GT(image.count(620, 355, 660, 365, white), 10);
+}
+
+TEST(DemoResized, AnchoredWidgetsFollowTheWindowSize) {
+    if (!onPath("xvfb-run")) GTEST_SKIP() << "xvfb-run is not installed";
+    Image image;
+    std::string log;
+    ASSERT_TRUE(shoot("demo_800x600", "--size 800x600", image, log)) << log;
+    ASSERT_EQ(image.width, 800);
+    ASSERT_EQ(image.height, 600);
+    auto yellow = [](int r, int g, int b) { return r > 200 && g > 170 && b < 110; };
+    auto blue = [](int r, int g, int b) { return b > 120 && r < 80 && g < 110; };
+    EXPECT_GT(image.count(220, 18, 580, 78, yellow), 400);  // still centred at the top
+    EXPECT_GT(image.count(644, 16, 784, 68, blue), 3000);   // still in the top-right corner
+}
+
+TEST(NoDisplay, WindowReportsOneLineAndDoesNotExit) {
+    std::string saved[3];
+    const char* names[3] = {"DISPLAY", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER"};
+    bool had[3];
+    for (int i = 0; i < 3; ++i) {
+        const char* v = std::getenv(names[i]);
+        had[i] = v != nullptr;
+        if (v) saved[i] = v;
+        unsetenv(names[i]);
+    }
+    std::string error;
+    auto window = Window::open({}, error);
+    EXPECT_EQ(window, nullptr);
+    EXPECT_NE(error.find("no display"), std::string::npos) << error;
+    EXPECT_EQ(error.find('\n'), std::string::npos);
+
+    // A display that is named but cannot be reached fails inside SDL, still as one line.
+    setenv("DISPLAY", ":7391", 1);
+    setenv("SDL_VIDEODRIVER", "x11", 1);
+    error.clear();
+    window = Window::open({}, error);
+    EXPECT_EQ(window, nullptr);
+    EXPECT_FALSE(error.empty());
+    EXPECT_EQ(error.find('\n'), std::string::npos) << error;
+    for (int i = 0; i < 3; ++i) {
+        if (had[i])
+            setenv(names[i], saved[i].c_str(), 1);
+        else
+            unsetenv(names[i]);
+    }
+}
+
+TEST(NoDisplay, DemoPrintsTheErrorAndExitsWithTwo) {
+    fs::path err = fs::path(TARN_TEST_OUTPUT_DIR) / "nodisplay.log";
+    std::string cmd = "env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER \"" TARN_WINDOW_DEMO
+                      "\" 2>\"" +
+                      err.string() + "\"";
+    EXPECT_EQ(exitCode(std::system(cmd.c_str())), 2);
+    std::string text = readFile(err);
+    EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 1) << text;
+    EXPECT_NE(text.find("no display"), std::string::npos) << text;
+}
+
+TEST(Screenshot, WritesRowsTopFirstAndRejectsMismatchedData) {
+    // Two rows given bottom first: red at the bottom, blue on top.
+    std::vector<uint8_t> px = {255, 0, 0, 255, 255, 0, 0, 255, 0, 0, 255, 255, 0, 0, 255, 255};
+    fs::path out = fs::path(TARN_TEST_OUTPUT_DIR) / "tiny.png";
+    std::string error;
+    ASSERT_TRUE(Screenshot::writePng(out.string(), 2, 2, px, error)) << error;
+    Image img;
+    ASSERT_TRUE(img.load(out.string()));
+    EXPECT_TRUE(near(img.at(0, 0), 0, 0, 255, 0));
+    EXPECT_TRUE(near(img.at(1, 1), 255, 0, 0, 0));
+
+    EXPECT_FALSE(Screenshot::writePng(out.string(), 3, 2, px, error));
+    EXPECT_NE(error.find("3x2"), std::string::npos);
+    EXPECT_FALSE(Screenshot::writePng("/no/such/folder/x.png", 2, 2, px, error));
+    EXPECT_NE(error.find("/no/such/folder/x.png"), std::string::npos);
+}
