@@ -1,0 +1,378 @@
+// The engine core: lifecycle order, routines and scheduled calls in game time, templates,
+// scene loading and scene-file errors.
+#include <gtest/gtest.h>
+
+#include "../support/TestContent.h"
+#include "eng/Engine.h"
+#include "eng/HeadlessDevice.h"
+#include "eng/Statics.h"
+#include "eng/Widgets.h"
+
+namespace {
+
+std::vector<std::string> gEvents;
+
+// Records its lifecycle steps as "id:step".
+class Probe : public eng::Component {
+public:
+    std::string id;
+    eng::SceneObject* other = nullptr;
+    int pings = 0;
+
+    void onCreated() override { note("created"); }
+    void onEnabled() override { note("enabled"); }
+    void onDisabled() override { note("disabled"); }
+    void onStarted() override { note("started"); }
+    void onFrame() override { note("frame"); }
+    void onDestroyed() override { note("destroyed"); }
+    void ping() {
+        ++pings;
+        note("ping");
+    }
+    void note(const std::string& step) { gEvents.push_back(id + ":" + step); }
+
+    eng::Routine waitSeconds(double s) {
+        note("begin");
+        co_await eng::WaitSeconds{s};
+        note("after-seconds");
+    }
+    eng::Routine waitFrames(int n) {
+        for (int i = 0; i < n; ++i) co_await eng::WaitFrame{};
+        note("after-frames");
+    }
+};
+
+class EngineTest : public ::testing::Test {
+protected:
+    void SetUp() override { gEvents.clear(); }
+
+    // Starts an engine on the given scenes; the first is loaded.
+    void start(const std::vector<std::pair<std::string, std::string>>& scenes) {
+        std::vector<std::string> names;
+        for (auto& s : scenes) names.push_back(s.first);
+        content = std::make_unique<testing_support::TestContent>(names);
+        for (auto& s : scenes) content->scene(s.first, s.second);
+        eng::EngineConfig cfg;
+        cfg.contentDir = content->dir();
+        cfg.useEnvironment = false;
+        engine = std::make_unique<eng::Engine>(cfg, device);
+        engine->log().setEchoToStderr(false);
+        engine->log().setSink([this](const std::string& l) { log.push_back(l); });
+        engine->registry()
+            .add<Probe>("Probe")
+            .field("id", &Probe::id)
+            .field("other", &Probe::other)
+            .handler("ping", &Probe::ping);
+        engine->loadFirstScene(names.front());
+    }
+    void frames(int n) {
+        for (int i = 0; i < n; ++i) engine->runFrame();
+    }
+    Probe* probe(const std::string& object) {
+        eng::SceneObject* o = engine->scene().findAny(object);
+        return o ? o->get<Probe>() : nullptr;
+    }
+    std::vector<std::string> eventsOf(const std::string& id) {
+        std::vector<std::string> out;
+        for (auto& e : gEvents)
+            if (e.rfind(id + ":", 0) == 0) out.push_back(e.substr(id.size() + 1));
+        return out;
+    }
+
+    eng::HeadlessDevice device;
+    std::unique_ptr<testing_support::TestContent> content;
+    std::unique_ptr<eng::Engine> engine;
+    std::vector<std::string> log;
+};
+
+const char* kLifecycleScene = R"({"objects": [
+  {"name": "a", "components": [{"type": "Probe", "id": "a"}]},
+  {"name": "b", "components": [{"type": "Probe", "id": "b", "enabled": false}]},
+  {"name": "c", "active": false, "components": [{"type": "Probe", "id": "c"}]}
+]})";
+
+TEST_F(EngineTest, CreatedRunsForEveryComponentBeforeAnyStart) {
+    start({{"one", kLifecycleScene}});
+    frames(1);
+    std::vector<std::string> expected = {"a:created", "b:created", "c:created", "a:enabled",
+                                         "a:started", "a:frame"};
+    EXPECT_EQ(gEvents, expected);
+}
+
+TEST_F(EngineTest, StartRunsOnceWhenAComponentFirstBecomesLive) {
+    start({{"one", kLifecycleScene}});
+    frames(2);
+    probe("b")->setEnabled(true);
+    engine->scene().findAny("c")->setActive(true);
+    frames(2);
+    probe("b")->setEnabled(false);
+    probe("b")->setEnabled(true);
+    frames(1);
+    EXPECT_EQ(eventsOf("b"), (std::vector<std::string>{"created", "enabled", "started", "frame",
+                                                       "frame", "disabled", "enabled", "frame"}));
+    EXPECT_EQ(eventsOf("c"),
+              (std::vector<std::string>{"created", "enabled", "started", "frame", "frame", "frame"}));
+}
+
+TEST_F(EngineTest, DestroyedObjectsGoAtTheEndOfTheFrameAndTwiceIsHarmless) {
+    start({{"one", kLifecycleScene}});
+    frames(1);
+    eng::SceneObject* a = engine->find("a");
+    engine->destroy(a);
+    engine->destroy(a);
+    // Still in the scene until the frame ends, though finds no longer return it.
+    EXPECT_EQ(engine->scene().findAny("a"), a);
+    EXPECT_EQ(engine->find("a"), nullptr);
+    frames(1);
+    EXPECT_EQ(engine->scene().findAny("a"), nullptr);
+    EXPECT_EQ(eventsOf("a"), (std::vector<std::string>{"created", "enabled", "started", "frame",
+                                                       "frame", "disabled", "destroyed"}));
+}
+
+TEST_F(EngineTest, DelayedDestroyWaitsInGameTime) {
+    start({{"one", kLifecycleScene}});
+    engine->destroy(engine->find("a"), 0.5);
+    engine->time().setTimeScale(0);
+    frames(60);
+    EXPECT_NE(engine->find("a"), nullptr);
+    engine->time().setTimeScale(1);
+    frames(29);
+    EXPECT_NE(engine->find("a"), nullptr);
+    frames(2);
+    EXPECT_EQ(engine->find("a"), nullptr);
+}
+
+TEST_F(EngineTest, RoutinesRunTheirFirstSegmentAtOnceAndFreezeAtTimeScaleZero) {
+    start({{"one", kLifecycleScene}});
+    Probe* a = probe("a");
+    a->startRoutine(a->waitSeconds(1.0));
+    a->startRoutine(a->waitFrames(3));
+    EXPECT_EQ(eventsOf("a").back(), "begin");
+    engine->time().setTimeScale(0);
+    frames(120);  // game time stands still; one-frame waits do not
+    auto ev = eventsOf("a");
+    EXPECT_NE(std::find(ev.begin(), ev.end(), "after-frames"), ev.end());
+    EXPECT_EQ(std::find(ev.begin(), ev.end(), "after-seconds"), ev.end());
+    engine->time().setTimeScale(1);
+    frames(59);
+    ev = eventsOf("a");
+    EXPECT_EQ(std::find(ev.begin(), ev.end(), "after-seconds"), ev.end());
+    frames(1);
+    EXPECT_EQ(eventsOf("a").back(), "after-seconds");
+}
+
+TEST_F(EngineTest, RoutinesAndScheduledCallsEndWithTheirOwner) {
+    start({{"one", kLifecycleScene}});
+    Probe* a = probe("a");
+    a->startRoutine(a->waitSeconds(0.5));
+    a->scheduleRepeating("ping", 0.1, 0.1);
+    engine->destroy(&a->object());
+    frames(60);  // under ASan this also shows nothing touches the dead component
+    auto ev = eventsOf("a");
+    EXPECT_EQ(std::find(ev.begin(), ev.end(), "after-seconds"), ev.end());
+    EXPECT_EQ(std::find(ev.begin(), ev.end(), "ping"), ev.end());
+}
+
+TEST_F(EngineTest, ScheduledCallsRunByNameInGameTime) {
+    start({{"one", kLifecycleScene}});
+    Probe* a = probe("a");
+    a->schedule("ping", 4.0);
+    frames(239);
+    EXPECT_EQ(a->pings, 0);
+    frames(1);
+    EXPECT_EQ(a->pings, 1);
+    a->scheduleRepeating("ping", 0, 1.0);
+    frames(1);
+    EXPECT_EQ(a->pings, 2);
+    engine->time().setTimeScale(0);
+    frames(200);
+    EXPECT_EQ(a->pings, 2);
+    engine->time().setTimeScale(1);
+    frames(120);
+    EXPECT_EQ(a->pings, 4);
+    a->cancelScheduled("ping");
+    frames(120);
+    EXPECT_EQ(a->pings, 4);
+    a->schedule("noSuchHandler", 1);
+    EXPECT_EQ(log.back().find("noSuchHandler") != std::string::npos, true);
+}
+
+TEST_F(EngineTest, InstancesAreNamedAfterTheirTemplateAndResolveTheirOwnReferences) {
+    start({{"one", kLifecycleScene}});
+    content->objectTemplate("Crate", R"({"object": {"name": "Crate", "children": [
+        {"name": "Lid", "position": [0, 1, 0]}],
+      "components": [{"type": "Probe", "id": "crate", "other": "Lid"}]}})");
+    const eng::ObjectTemplate& t = engine->objectTemplate("Crate");
+    eng::SceneObject* o = engine->instantiate(t, {1, 2, 3}, eng::Quat::fromYawPitchRoll(90, 0));
+    ASSERT_NE(o, nullptr);
+    EXPECT_EQ(o->name(), "Crate(Clone)");
+    EXPECT_EQ(o->get<Probe>()->other->name(), "Lid");
+    eng::Vec3 lid = o->get<Probe>()->other->position();
+    EXPECT_NEAR(lid.y, 3, 1e-5);
+    EXPECT_NEAR(o->rotation().yaw(), 90, 1e-3);
+    EXPECT_EQ(eventsOf("crate"), (std::vector<std::string>{"created", "enabled"}));
+    frames(1);
+    EXPECT_EQ(eventsOf("crate").back(), "frame");
+}
+
+TEST_F(EngineTest, AsynchronousLoadHoldsAtNinetyUntilActivationIsAllowed) {
+    start({{"one", kLifecycleScene}, {"two", R"({"objects": [{"name": "x"}]})"}});
+    auto op = engine->loadSceneAsync("two");
+    ASSERT_TRUE(op);
+    op->allowActivation = false;
+    std::vector<float> seen;
+    for (int i = 0; i < 10; ++i) {
+        frames(1);
+        seen.push_back(op->progress());
+    }
+    EXPECT_EQ(seen.front(), 0.1f);
+    EXPECT_EQ(seen.back(), 0.9f);
+    EXPECT_TRUE(std::is_sorted(seen.begin(), seen.end()));
+    EXPECT_EQ(engine->sceneName(), "one");
+    EXPECT_FALSE(op->isDone());
+    op->allowActivation = true;
+    frames(1);
+    EXPECT_TRUE(op->isDone());
+    EXPECT_EQ(op->progress(), 1.0f);
+    EXPECT_EQ(engine->sceneName(), "two");
+    EXPECT_EQ(engine->sceneIndex(), 1);
+    // The old scene's components were torn down.
+    EXPECT_EQ(eventsOf("a").back(), "destroyed");
+}
+
+TEST_F(EngineTest, UnknownSceneTargetsLoadNothing) {
+    start({{"one", kLifecycleScene}});
+    EXPECT_EQ(engine->loadSceneAsync("nowhere"), nullptr);
+    EXPECT_EQ(engine->loadSceneAsync(7), nullptr);
+    EXPECT_FALSE(engine->loadScene("nowhere"));
+    frames(2);
+    EXPECT_EQ(engine->sceneName(), "one");
+    EXPECT_EQ(log.size(), 3u);
+}
+
+TEST_F(EngineTest, SceneChangesFlushTheStore) {
+    start({{"one", kLifecycleScene}, {"two", R"({"objects": []})"}});
+    engine->store().setInt("coins", 30);
+    EXPECT_TRUE(engine->store().hasUnsavedChanges());
+    engine->loadScene("two");
+    frames(1);
+    EXPECT_FALSE(engine->store().hasUnsavedChanges());
+}
+
+TEST_F(EngineTest, ToggleAndSliderBindingsFireOnChangesOnly) {
+    start({{"one", R"({"objects": [
+      {"name": "p", "components": [{"type": "Probe", "id": "p"}]},
+      {"name": "t", "components": [{"type": "Toggle", "isOn": true, "onValueChanged": [
+        {"target": "p", "component": "Probe", "handler": "ping"}]}]},
+      {"name": "s", "components": [{"type": "Slider", "maxValue": 10, "value": 4, "onValueChanged": [
+        {"target": "p", "component": "Probe", "handler": "ping"}]}]}
+    ]})"}});
+    auto* t = engine->scene().findAny("t")->get<eng::Toggle>();
+    auto* s = engine->scene().findAny("s")->get<eng::Slider>();
+    EXPECT_TRUE(t->isOn());  // set by the file without firing
+    EXPECT_EQ(s->value(), 4);
+    Probe* p = probe("p");
+    t->setOn(true);
+    s->setValue(4);
+    EXPECT_EQ(p->pings, 0);
+    t->setOn(false);
+    s->setValue(20);  // clamped to 10, a change
+    s->setValue(11);  // clamped to 10 again: no change
+    EXPECT_EQ(p->pings, 2);
+    EXPECT_EQ(s->value(), 10);
+}
+
+TEST_F(EngineTest, LinksOtherThanHttpAreRefused) {
+    start({{"one", kLifecycleScene}});
+    struct Case {
+        std::string url;
+        bool opens;
+    } cases[] = {{"https://example.org/page", true}, {"HTTP://example.org", true},
+                 {"file:///etc/passwd", false},      {"javascript:alert(1)", false},
+                 {"https://exa mple.org", false},    {"", false},
+                 {"http://", false}};
+    for (auto& c : cases) EXPECT_EQ(engine->openUrl(c.url), c.opens) << c.url;
+    EXPECT_EQ(engine->openedUrls().size(), 2u);
+}
+
+TEST_F(EngineTest, KeysHeldActEveryFramePressedOnce) {
+    start({{"one", kLifecycleScene}});
+    eng::Input& in = engine->input();
+    in.beginFrame();
+    in.setKey(eng::Key::Escape, true);
+    EXPECT_TRUE(in.pressed(eng::Key::Escape));
+    EXPECT_TRUE(in.held(eng::Key::Escape));
+    in.beginFrame();
+    EXPECT_FALSE(in.pressed(eng::Key::Escape));
+    EXPECT_TRUE(in.held(eng::Key::Escape));
+    in.setKey(eng::Key::W, true);
+    EXPECT_EQ(in.axis("Vertical"), 1.0f);
+    in.setAxisOverride("Vertical", -0.5f);
+    EXPECT_EQ(in.axis("Vertical"), -0.5f);
+}
+
+// --- scene-file errors -------------------------------------------------------------------
+
+struct BadScene {
+    const char* name;
+    const char* json;
+    const char* expected;  // part of the message
+};
+
+class SceneErrorTest : public EngineTest, public ::testing::WithParamInterface<BadScene> {};
+
+TEST_P(SceneErrorTest, NamesTheFileAndThePlace) {
+    const BadScene& c = GetParam();
+    std::string message;
+    try {
+        start({{"broken", c.json}});
+    } catch (const eng::LoadError& e) {
+        message = e.what();
+    }
+    EXPECT_NE(message.find("broken.json"), std::string::npos) << message;
+    EXPECT_NE(message.find(c.expected), std::string::npos) << message;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, SceneErrorTest,
+    ::testing::Values(
+        BadScene{"MalformedJson", "{\"objects\": [\n  {\"name\": \"a\",,}\n]}", "broken.json:2:"},
+        BadScene{"UnknownComponent", R"({"objects": [{"name": "a", "components": [{"type": "Nope"}]}]})",
+                 "objects[0](\"a\").components[0]: unknown component type \"Nope\""},
+        BadScene{"UnknownField", R"({"objects": [{"name": "a", "components": [{"type": "Probe", "idd": 1}]}]})",
+                 "unknown field \"idd\" of Probe"},
+        BadScene{"WrongFieldType", R"({"objects": [{"name": "a", "components": [{"type": "Probe", "id": 3}]}]})",
+                 "components[0](Probe).id: expected a text"},
+        BadScene{"DanglingReference",
+                 R"({"objects": [{"name": "a", "components": [{"type": "Probe", "other": "ghost"}]}]})",
+                 "no object \"ghost\""},
+        BadScene{"UnknownHandler", R"({"objects": [{"name": "a", "components": [{"type": "Probe"},
+                 {"type": "Button", "onClick": [{"target": "a", "component": "Probe", "handler": "pong"}]}]}]})",
+                 "unknown handler \"pong\" of Probe"},
+        BadScene{"WrongArgument", R"({"objects": [{"name": "a", "components": [{"type": "Probe"},
+                 {"type": "Button", "onClick": [{"target": "a", "component": "Probe", "handler": "ping", "arg": 3}]}]}]})",
+                 "takes no argument, the binding gives an int"},
+        BadScene{"BadLayer", R"({"objects": [{"name": "a", "layer": 40}]})", "\"layer\" must be"},
+        BadScene{"MissingTemplate", R"({"objects": [{"template": "Ghost"}]})", "template \"Ghost\""},
+        BadScene{"NoName", R"({"objects": [{"tag": "x"}]})", "needs a \"name\""}),
+    [](const auto& p) { return std::string(p.param.name); });
+
+TEST(StaticsTest, ResetBringsBackTheAppStartValues) {
+    static int counter = 3;
+    static float look = 4.0f;
+    static std::string label = "x";
+    eng::statics().add("Test.counter", &counter);
+    eng::statics().add("Test.look", &look);
+    eng::statics().add("Test.label", &label);
+    EXPECT_EQ(eng::statics().set("Test.counter", "12"), "");
+    EXPECT_EQ(eng::statics().set("Test.look", "0.5"), "");
+    EXPECT_NE(eng::statics().set("Test.counter", "twelve"), "");
+    EXPECT_NE(eng::statics().set("Test.none", "1"), "");
+    EXPECT_EQ(counter, 12);
+    eng::statics().resetAll();
+    EXPECT_EQ(counter, 3);
+    EXPECT_EQ(look, 4.0f);
+    EXPECT_EQ(eng::statics().dump()["Test.label"], "x");
+}
+
+}  // namespace
