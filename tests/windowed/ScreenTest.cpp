@@ -14,7 +14,9 @@
 
 #include "DemoScene.h"
 #include "Mat4.h"
+#include "Renderer.h"
 #include "Screenshot.h"
+#include "WidgetLayer.h"
 #include "Window.h"
 
 using namespace eng;
@@ -59,6 +61,13 @@ std::string readFile(const fs::path& p) {
     return s.str();
 }
 
+// Environment for programs that draw on the virtual screen. The software GL driver is unloaded
+// when the window closes, taking the stacks of its own leftovers with it, so leak checking of
+// sanitizer builds cannot tell them from ours there; address and undefined-behaviour checks
+// stay on. The pure tests in this folder keep leak checking.
+const std::string kScreenEnv =
+    "LIBGL_ALWAYS_SOFTWARE=1 SDL_AUDIODRIVER=dummy LSAN_OPTIONS=detect_leaks=0 ";
+
 int exitCode(int status) {
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
@@ -68,10 +77,10 @@ bool shoot(const std::string& name, const std::string& extra, Image& image, std:
     fs::path png = fs::path(TARN_TEST_OUTPUT_DIR) / (name + ".png");
     fs::path err = fs::path(TARN_TEST_OUTPUT_DIR) / (name + ".log");
     fs::remove(png);
-    std::string cmd =
-        "LIBGL_ALWAYS_SOFTWARE=1 SDL_AUDIODRIVER=dummy xvfb-run -a -s \"-screen 0 "
-        "1280x720x24\" \"" TARN_WINDOW_DEMO "\" --screenshot \"" +
-        png.string() + "\" --frames 4 " + extra + " >\"" + err.string() + "\" 2>&1";
+    std::string cmd = kScreenEnv +
+                      "xvfb-run -a -s \"-screen 0 "
+                      "1280x720x24\" \"" TARN_WINDOW_DEMO "\" --screenshot \"" +
+                      png.string() + "\" --frames 4 " + extra + " >\"" + err.string() + "\" 2>&1";
     // xvfb-run picks a free display number, and two runs that start together can pick the
     // same one; a second try gets another.
     for (int attempt = 0; attempt < 3; ++attempt) {
@@ -262,4 +271,148 @@ TEST(Screenshot, WritesRowsTopFirstAndRejectsMismatchedData) {
     EXPECT_NE(error.find("3x2"), std::string::npos);
     EXPECT_FALSE(Screenshot::writePng("/no/such/folder/x.png", 2, 2, px, error));
     EXPECT_NE(error.find("/no/such/folder/x.png"), std::string::npos);
+}
+
+// Widget interactions in a real window. These need a display; UnderXvfb runs them in one.
+class LiveWindow : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        if (!std::getenv("DISPLAY")) GTEST_SKIP() << "needs a display; UnderXvfb runs it";
+        WindowConfig config;
+        config.width = 640;
+        config.height = 480;
+        config.vsync = false;
+        config.frameCap = 0;
+        std::string error;
+        window = Window::open(config, error);
+        ASSERT_TRUE(window) << error;
+        renderer = Renderer::create(error);
+        ASSERT_TRUE(renderer) << error;
+        widgets = WidgetLayer::create(*window, error);
+        ASSERT_TRUE(widgets) << error;
+        frame.widgets.push_back(make("go", WidgetKind::Button, {100, 100}, {200, 60}));
+        WidgetDraw toggle = make("sound", WidgetKind::Toggle, {100, 200}, {200, 40});
+        toggle.on = true;
+        frame.widgets.push_back(toggle);
+        WidgetDraw slider = make("look", WidgetKind::Slider, {100, 300}, {300, 30});
+        slider.maxValue = 10;
+        frame.widgets.push_back(slider);
+    }
+
+    static WidgetDraw make(const char* id, WidgetKind kind, Vec2 offset, Vec2 size) {
+        WidgetDraw w;
+        w.id = id;
+        w.kind = kind;
+        w.offset = offset;
+        w.size = size;
+        w.text = id;
+        return w;
+    }
+
+    // Runs frames and gathers what they reported.
+    FrameInput run(int frames) {
+        FrameInput all;
+        for (int i = 0; i < frames; ++i) {
+            FrameInput in = window->poll();
+            renderer->draw(frame, in.windowWidth, in.windowHeight);
+            widgets->draw(frame, window->events(), in);
+            window->present();
+            merge(all, in);
+        }
+        return all;
+    }
+
+    static void merge(FrameInput& all, const FrameInput& in) {
+        auto add = [](auto& to, const auto& from) {
+            to.insert(to.end(), from.begin(), from.end());
+        };
+        add(all.buttonsClicked, in.buttonsClicked);
+        add(all.togglesFlipped, in.togglesFlipped);
+        add(all.slidersChanged, in.slidersChanged);
+        add(all.overlaysClosed, in.overlaysClosed);
+        add(all.overlaysSkipped, in.overlaysSkipped);
+        all.pointerOverWidget = in.pointerOverWidget;
+        all.fireHeld = all.fireHeld || in.fireHeld;
+    }
+
+    void button(bool down, int x, int y) {
+        SDL_Event e{};
+        e.type = down ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
+        e.button.windowID = SDL_GetWindowID(window->sdlWindow());
+        e.button.button = SDL_BUTTON_LEFT;
+        e.button.state = down ? SDL_PRESSED : SDL_RELEASED;
+        e.button.clicks = 1;
+        e.button.x = x;
+        e.button.y = y;
+        SDL_PushEvent(&e);
+    }
+
+    // Moves the pointer there and clicks; returns what the frames around the click reported.
+    FrameInput clickAt(int x, int y, FrameInput* whileDown = nullptr) {
+        SDL_WarpMouseInWindow(window->sdlWindow(), x, y);
+        run(3);
+        button(true, x, y);
+        FrameInput down = run(1);
+        if (whileDown) *whileDown = down;
+        button(false, x, y);
+        FrameInput all = down;
+        merge(all, run(3));
+        return all;
+    }
+
+    std::unique_ptr<Window> window;
+    std::unique_ptr<Renderer> renderer;
+    std::unique_ptr<WidgetLayer> widgets;
+    RenderFrame frame;
+};
+
+TEST_F(LiveWindow, ButtonClickIsReportedAndDoesNotFire) {
+    FrameInput down;
+    FrameInput f = clickAt(200, 130, &down);
+    EXPECT_EQ(f.buttonsClicked, std::vector<std::string>{"go"});
+    EXPECT_TRUE(down.pointerOverWidget);
+    EXPECT_FALSE(down.fireHeld);
+    // A click on empty ground is a shot, not a widget.
+    f = clickAt(500, 50, &down);
+    EXPECT_TRUE(f.buttonsClicked.empty());
+    EXPECT_TRUE(down.fireHeld);
+}
+
+TEST_F(LiveWindow, ToggleFlipsAndSliderTakesThePointerPosition) {
+    FrameInput f = clickAt(150, 220);
+    ASSERT_EQ(f.togglesFlipped.size(), 1u);
+    EXPECT_EQ(f.togglesFlipped[0], (std::pair<std::string, bool>{"sound", false}));
+    f = clickAt(100 + 225, 315);  // three quarters along a 0..10 slider
+    ASSERT_FALSE(f.slidersChanged.empty());
+    EXPECT_EQ(f.slidersChanged.back().first, "look");
+    EXPECT_NEAR(f.slidersChanged.back().second, 7.5f, 0.1f);
+}
+
+TEST_F(LiveWindow, FullScreenAdBlocksWidgetsUntilClosed) {
+    frame.overlays.push_back({"ad1", AdKind::Interstitial, "AppLovin", "Play now", 0});
+    FrameInput f = clickAt(200, 130);
+    EXPECT_TRUE(f.buttonsClicked.empty());
+    f = clickAt(640 - 100, 45);  // the close button in the top-right corner
+    EXPECT_EQ(f.overlaysClosed, std::vector<std::string>{"ad1"});
+    // Before its time is up there is no close button to press.
+    frame.overlays[0].secondsLeft = 3;
+    f = clickAt(640 - 100, 45);
+    EXPECT_TRUE(f.overlaysClosed.empty());
+    frame.overlays[0].kind = AdKind::Rewarded;
+    f = clickAt(640 - 100, 480 - 50);
+    EXPECT_EQ(f.overlaysSkipped, std::vector<std::string>{"ad1"});
+}
+
+TEST(UnderXvfb, LiveWindowTestsPass) {
+    if (!onPath("xvfb-run")) GTEST_SKIP() << "xvfb-run is not installed";
+    if (std::getenv("DISPLAY")) GTEST_SKIP() << "LiveWindow tests run directly on this display";
+    fs::path log = fs::path(TARN_TEST_OUTPUT_DIR) / "live.log";
+    std::string self = fs::read_symlink("/proc/self/exe").string();
+    std::string cmd = kScreenEnv + "xvfb-run -a -s \"-screen 0 1280x720x24\" \"" + self +
+                      "\" --gtest_filter='LiveWindow.*' >\"" + log.string() + "\" 2>&1";
+    int status = std::system(cmd.c_str());
+    std::string text = readFile(log);
+    EXPECT_EQ(exitCode(status), 0) << text;
+    EXPECT_NE(text.find("[  PASSED  ] 3 tests"), std::string::npos) << text;
+    EXPECT_EQ(text.find("SKIPPED"), std::string::npos) << text;
 }

@@ -3,6 +3,13 @@
 #include <algorithm>
 #include <cstdlib>
 
+// SDL's desktop integration keeps a D-Bus connection's memory until the process ends; leak
+// checking in sanitizer builds is about our own allocations. Weak, so a program may bring its
+// own list.
+extern "C" __attribute__((weak)) const char* __lsan_default_suppressions() {
+    return "leak:libdbus-1.so\n";
+}
+
 namespace eng::windowed {
 namespace {
 
