@@ -67,11 +67,10 @@ public:
     [[nodiscard]] Subscription onCustomMessage(
         std::function<void(const std::string& type, const std::string& message)> handler);
 
-    nlohmann::json dumpJson() const;
-    std::string inject(const std::string& event, const std::vector<std::string>& args);
-
 private:
     friend class AdService;
+    nlohmann::json dumpJson() const;
+    std::string inject(const std::string& event, const std::vector<std::string>& args);
     explicit AdColony(AdService& service);
     void deliver(std::function<void(AdColony&)> emission);
     void deliverAd(const AdHandle& ad);

@@ -40,7 +40,8 @@
 //                                                   to the newest interstitial not disposed
 //              banner_loaded | banner_failed [ERROR...] | banner_impression | banner_clicked
 //                                                   to the newest banner view not disposed
-//   adcolony   configuration_completed [ZONE...] | interstitial_delivered ZONE [interstitial|rewarded]
+//   adcolony   configuration_completed [ZONE...]
+//              | interstitial_delivered ZONE [interstitial|rewarded]
 //              | request_failed ZONE | opened | closed | expiring (the last delivered ad)
 //              | iap_prompt [PRODUCT] | reward_granted ZONE true|false NAME AMOUNT
 //              | custom_message TYPE [MESSAGE...]

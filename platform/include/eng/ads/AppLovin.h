@@ -58,12 +58,11 @@ public:
     // Loads a banner if none is up and shows it at the position; moves one that is up.
     void showBanner(Horizontal horizontal, Vertical vertical);
 
+private:
+    friend class AdService;
     std::optional<BannerInfo> bannerInfo() const;
     nlohmann::json dumpJson() const;
     std::string inject(const std::string& event, const std::vector<std::string>& args);
-
-private:
-    friend class AdService;
     enum class State { Empty, Loading, Ready };
 
     explicit AppLovin(AdService& service);

@@ -33,11 +33,10 @@ public:
     void dispose();
     bool isDisposed() const { return disposed_; }
 
-    BannerInfo info() const;
-    nlohmann::json dumpJson() const;
-
 private:
     friend class AudienceNetwork;
+    BannerInfo info() const;
+    nlohmann::json dumpJson() const;
     enum class State { New, Loading, Loaded, Failed };
 
     AudienceBanner(AudienceNetwork& network, std::string placement, int height);

@@ -35,10 +35,9 @@ public:
     void dispose();
     bool isDisposed() const { return disposed_; }
 
-    nlohmann::json dumpJson() const;
-
 private:
     friend class AudienceNetwork;
+    nlohmann::json dumpJson() const;
     enum class State { New, Loading, Loaded, Failed, Showing, Shown };
 
     AudienceInterstitial(AudienceNetwork& network, std::string placement);

@@ -26,15 +26,14 @@ public:
     std::shared_ptr<AudienceBanner> createBanner(const std::string& placement,
                                                  int height = kStandardBannerHeight);
 
-    std::vector<BannerInfo> bannerInfos() const;
-    nlohmann::json dumpJson() const;
-    std::string inject(const std::string& event, const std::vector<std::string>& args);
-
 private:
     friend class AdService;
     friend class AudienceInterstitial;
     friend class AudienceRewardedVideo;
     friend class AudienceBanner;
+    std::vector<BannerInfo> bannerInfos() const;
+    nlohmann::json dumpJson() const;
+    std::string inject(const std::string& event, const std::vector<std::string>& args);
 
     explicit AudienceNetwork(AdService& service);
     void forget(const void* object);

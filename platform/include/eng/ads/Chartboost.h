@@ -57,11 +57,10 @@ public:
     [[nodiscard]] Subscription onShouldDisplay(
         std::function<bool(AdKind kind, const std::string& location)> handler);
 
-    nlohmann::json dumpJson() const;
-    std::string inject(const std::string& event, const std::vector<std::string>& args);
-
 private:
     friend class AdService;
+    nlohmann::json dumpJson() const;
+    std::string inject(const std::string& event, const std::vector<std::string>& args);
     enum class State { Empty, Loading, Cached };
     using Slot = std::pair<AdKind, std::string>;
 

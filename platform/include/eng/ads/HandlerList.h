@@ -43,9 +43,7 @@ public:
     }
 
     // For questions put to the listeners: true unless some handler answers false.
-    bool allAgree(Args... args) const
-        requires std::same_as<R, bool>
-    {
+    bool allAgree(Args... args) const requires std::same_as<R, bool> {
         auto slots = slots_;
         bool agree = true;
         for (uint64_t id : snapshot(*slots)) {
@@ -70,7 +68,8 @@ private:
     static std::vector<uint64_t> snapshot(const Slots& slots) {
         std::vector<uint64_t> ids;
         ids.reserve(slots.handlers.size());
-        for (const auto& entry : slots.handlers) ids.push_back(entry.first);
+        for (const auto& entry : slots.handlers)
+            ids.push_back(entry.first);
         return ids;
     }
 

@@ -9,6 +9,10 @@
 //           finishToken_ = vendor.show(content, [this](VendorAds::ShowResult r) { ... });
 //   }
 //
+// The result: Finished when the ad was watched to the end (for a rewarded placement, only when
+// the reward is granted); Skipped when it was skipped or closed early; Failed when it could not
+// play or could not be shown at all.
+//
 // The finish handler stays registered as long as its token lives (so it may also get late or
 // duplicated results); keep the token as a member of the component that handles the result.
 #include <functional>
@@ -56,12 +60,11 @@ public:
     void showBanner(const std::string& placement);
     void hideBanner();
 
+private:
+    friend class AdService;
     std::optional<BannerInfo> bannerInfo() const;
     nlohmann::json dumpJson() const;
     std::string inject(const std::string& event, const std::vector<std::string>& args);
-
-private:
-    friend class AdService;
     using FinishHandlers = HandlerList<void(ShowResult)>;
     enum class State { Empty, Loading, Ready };
     struct Placement {
