@@ -3,6 +3,7 @@
 #include "eng/AudioSource.h"
 #include "eng/Camera.h"
 #include "eng/Registry.h"
+#include "eng/Renderable.h"
 #include "eng/Widgets.h"
 
 namespace eng {
@@ -57,6 +58,11 @@ void registerBuiltins(Registry& r) {
         .field("pitch", &AudioSource::pitch)
         .field("loop", &AudioSource::loop)
         .field("playOnStart", &AudioSource::playOnStart);
+    r.add<Renderable>("Renderable")
+        .field("mesh", &Renderable::mesh)
+        .field("color", &Renderable::color)
+        .field("size", &Renderable::size)
+        .field("offset", &Renderable::offset);
     r.add<Camera>("Camera")
         .field("fieldOfView", &Camera::fieldOfView)
         .field("nearPlane", &Camera::nearPlane)
