@@ -219,6 +219,7 @@ private:
     double lastFlush_ = 0;
     uint32_t nextObjectId_ = 1;
     uint64_t sceneLoads_ = 0;
+    bool startsPending_ = false;
     ScreenOrientation orientation_ = ScreenOrientation::LandscapeLeft;
     float screenW_ = 1280, screenH_ = 720;
 

@@ -324,6 +324,7 @@ void Engine::componentCreated(Component& c) {
 void Engine::componentBecameLive(Component& c) {
     if (c.liveNotified_) return;
     c.liveNotified_ = true;
+    if (!c.started_) startsPending_ = true;
     c.onEnabled();
 }
 
@@ -472,6 +473,9 @@ void Engine::runRoutinesAndCalls() {
 
 void Engine::runStarts() {
     // Components made live by a start step (a director enabling a level) start this frame too.
+    // Nothing to do in most frames: only a component that became live can be waiting.
+    if (!startsPending_) return;
+    startsPending_ = false;
     for (int pass = 0; pass < 16; ++pass) {
         bool any = false;
         for (size_t i = 0; i < scene_->objects_.size(); ++i) {
@@ -486,6 +490,7 @@ void Engine::runStarts() {
             }
         }
         if (!any) break;
+        startsPending_ = false;
     }
 }
 
