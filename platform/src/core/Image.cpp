@@ -1,0 +1,14 @@
+#include "eng/Image.h"
+
+#include <nlohmann/json.hpp>
+
+#include "eng/JsonFloat.h"
+
+namespace eng {
+
+void Image::dumpState(nlohmann::json& entry) const {
+    entry["fill"] = jsonFloat(fillAmount);
+    if (!sprite.empty()) entry["sprite"] = sprite;
+}
+
+}  // namespace eng
