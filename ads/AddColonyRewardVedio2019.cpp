@@ -1,0 +1,55 @@
+#include "ads/AddColonyRewardVedio2019.h"
+
+#include "ads/ChartboostRewadedVedio2019.h"
+#include "ads/VantorRewardedVedio2019.h"
+#include "eng/AdsSystem.h"
+#include "eng/Engine.h"
+
+namespace game {
+
+void AddColonyRewardVedio2019::onStarted() {
+    auto* service = eng::AdsSystem::serviceOf(engine());
+    if (!service) return;
+    eng::ads::AdColony& adColony = service->adColony();
+    adColony.configure(AppIDAddcolony, {eng::ads::AdColony::Orientation::All}, {ZoneID1});
+    handlers_.listen(
+        adColony, engine(), {IsAdInitialized, IsAdAvailable, Ad}, [this] { RequestAd(); },
+        [this](bool success) { rewardGranted(success); });
+}
+
+void AddColonyRewardVedio2019::CallAd() {
+    auto* service = eng::AdsSystem::serviceOf(engine());
+    if (!service) return;
+    if (!Ad) {
+        if (CBRewardedVedioScriptRef) CBRewardedVedioScriptRef->ShowCBRewardedVedio();
+        return;
+    }
+    service->adColony().showAd(Ad);
+    awaitingReward_ = true;
+    RequestAd();
+}
+
+void AddColonyRewardVedio2019::RequestAd() {
+    auto* service = eng::AdsSystem::serviceOf(engine());
+    if (!service) return;
+    eng::ads::AdColony::AdOptions popups;
+    popups.showPrePopup = true;
+    popups.showPostPopup = true;
+    service->adColony().requestInterstitial(ZoneID1, popups);
+}
+
+void AddColonyRewardVedio2019::rewardGranted(bool success) {
+    if (!success) {
+        VantorRewardedVedio2019::writeStatus(engine(), kStatusLabel, "User Not Rewarded");
+        return;
+    }
+    VantorRewardedVedio2019::writeStatus(engine(), kStatusLabel, "User Rewarded");
+    if (!awaitingReward_) {
+        engine().logLine("AdColony reward ignored: no video of this button awaits one");
+        return;
+    }
+    awaitingReward_ = false;
+    if (auto* settings = rewardSettingsOf(*this)) settings->creditReward();
+}
+
+}  // namespace game

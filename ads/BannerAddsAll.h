@@ -1,0 +1,50 @@
+#pragma once
+// The banner: Audience Network's banner view, AppLovin's banner when that fails to load,
+// and the vendor's banner on request. Set up once per run, in the first scene.
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "eng/Component.h"
+#include "eng/Engine.h"
+#include "eng/ads/Subscription.h"
+
+namespace eng::ads {
+class AudienceBanner;
+}
+
+namespace game {
+
+class AddCallManager2019;
+
+class BannerAddsAll : public eng::Component {
+  public:
+    static constexpr const char* kTypeName = "BannerAddsAll";
+    static constexpr const char* kVendorPlacement = "banner";
+    // The banner's vertical offset in the custom position.
+    static constexpr double kCustomOffset = 100;
+
+    enum AdPosition { CUSTOM = 0, TOP = 1, BOTTOM = 2 };
+
+    std::shared_ptr<eng::ads::AudienceBanner> adView;
+    int currentAdViewPosition = CUSTOM;
+    eng::ScreenOrientation currentScreenOrientation = eng::ScreenOrientation::Unknown;
+    std::string FbBannerID;
+    AddCallManager2019* addCall = nullptr;
+
+    void onStarted() override;
+    void onScreenRectChanged() override;
+    void dumpState(nlohmann::json& entry) const override;
+
+    void LoadBanner();
+    void ShowVantorBanner();
+    void HideVantorBanner();
+    void ChangePosition();
+
+  private:
+    void setAdViewPosition(int position);
+
+    std::vector<eng::ads::Subscription> tokens_;
+};
+
+}  // namespace game

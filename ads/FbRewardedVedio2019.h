@@ -1,0 +1,26 @@
+#pragma once
+// An Audience Network rewarded-video object that is only created: it takes no part in the
+// chain and is never loaded or shown.
+#include <memory>
+
+#include "eng/Component.h"
+
+namespace eng::ads {
+class AudienceRewardedVideo;
+}
+
+namespace game {
+
+class FbRewardedVedio2019 : public eng::Component {
+  public:
+    static constexpr const char* kTypeName = "FbRewardedVedio2019";
+    static constexpr const char* kPlacement = "YOUR_PLACEMENT_ID";
+
+    std::shared_ptr<eng::ads::AudienceRewardedVideo> rewardedVideoAd;
+    bool isLoaded = false;  // never changed
+    bool didClose = false;  // never changed
+
+    void LoadAdd();
+};
+
+}  // namespace game
