@@ -8,9 +8,7 @@
 
 namespace app {
 
-void registerGameStatics() {
-    game::registerFoundationStatics();
-}
+void registerGameStatics() { game::registerFoundationStatics(); }
 
 GameSetup::GameSetup(eng::Engine& engine) : engine_(engine) {
     registerGameStatics();
@@ -21,8 +19,7 @@ GameSetup::GameSetup(eng::Engine& engine) : engine_(engine) {
 }
 
 GameSetup::~GameSetup() {
-    for (auto& s : systems_)
-        engine_.removeSystem(s.get());
+    for (auto& s : systems_) engine_.removeSystem(s.get());
 }
 
 void GameSetup::addVerbs(ScenarioVerbs& verbs) {
@@ -30,8 +27,6 @@ void GameSetup::addVerbs(ScenarioVerbs& verbs) {
     addAdVerbs(verbs);
 }
 
-void GameSetup::addDumpSections(StateDump& dump) {
-    addAdDumpSection(dump);
-}
+void GameSetup::addDumpSections(StateDump& dump) { addAdDumpSection(dump); }
 
 }  // namespace app
