@@ -1,0 +1,27 @@
+#pragma once
+// Makes the colliders of its object a moving body: dynamic with mass > 0 (gravity,
+// contacts and impulses move the object), or kinematic (moved only by code, pushing what
+// it meets). Its values are read when the object's colliders make their bodies.
+#include "eng/Component.h"
+#include "eng/Math.h"
+
+namespace eng {
+
+class Rigidbody : public Component {
+public:
+    static constexpr const char* kTypeName = "Rigidbody";
+    float mass = 1;
+    bool isKinematic = false;
+    // Off: the system cancels gravity for this body every frame.
+    bool useGravity = true;
+
+    bool dynamic() const { return !isKinematic && mass > 0; }
+    // Of the object's first collider's body; zero without one.
+    Vec3 velocity() const;
+    void setVelocity(Vec3 v);
+    void applyImpulse(Vec3 impulse);
+
+    void onCreated() override;
+};
+
+}  // namespace eng

@@ -1,0 +1,56 @@
+#pragma once
+// An enemy creature: it wanders until the player ("Player" tag) comes within sight, then
+// chases it straight on and bites it within reach, once per cooldown. Ground creatures keep
+// their height (they walk on the ground they were put on); flying creatures fly straight at
+// the player. Damage lowers its hit points; at 0 or below it dies once: the health bar goes,
+// the game's hook runs, and 2 seconds of game time later the creature is removed.
+#include "eng/Component.h"
+#include "eng/Image.h"
+#include "eng/ObjectTemplate.h"
+#include "eng/kits/DamageReceiver.h"
+
+namespace eng::kits {
+
+class CreatureAI : public Component, public DamageReceiver {
+public:
+    static constexpr const char* kTypeName = "CreatureAI";
+    enum class State { Wander, Chase, Attack, Dead };
+
+    int hitPoints = 100;
+    int maxHitPoints = 100;
+    bool flying = false;
+    float speed = 3;           // metres per second
+    float attackRange = 2;     // metres, to the target's position
+    int attackDamage = 10;
+    float attackCooldown = 1;  // game seconds between bites
+    float sightRange = 30;
+    Image* healthBar = nullptr;  // on a child; filled to hitPoints / maxHitPoints
+    bool showCombatText = false;
+    const ObjectTemplate* combatText = nullptr;  // a floating damage number
+
+    // The player when within sight, else nullptr.
+    SceneObject* target() const;
+    State state() const { return state_; }
+    bool dead() const { return state_ == State::Dead; }
+
+    // Ignored once dead.
+    void takeDamage(int amount);
+    void receiveDamage(int amount, SceneObject* attacker, bool melee) override;
+
+    void onStarted() override;
+    void onFrame() override;
+    void dumpState(nlohmann::json& entry) const override;
+
+private:
+    void moveToward(const Vec3& point, float step);
+    void wander(float dt);
+    void showDamageNumber(int amount);
+    Routine dying();
+
+    State state_ = State::Wander;
+    float cooldownLeft_ = 0;
+    float wanderTurnLeft_ = 0;
+    float wanderHeading_ = 0;
+};
+
+}  // namespace eng::kits

@@ -1,0 +1,21 @@
+#pragma once
+// What takes damage: a hitscan weapon, a creature's bite or a scenario's damage line hands
+// its damage to the receiver an object carries, whatever kind of thing it is.
+namespace eng {
+class SceneObject;
+}
+
+namespace eng::kits {
+
+class DamageReceiver {
+public:
+    virtual ~DamageReceiver() = default;
+    // `attacker` may be nullptr; `melee` tells a bite or blow from a shot.
+    virtual void receiveDamage(int amount, SceneObject* attacker, bool melee) = 0;
+};
+
+// The first receiver among the object's components, else its parent's, and so on up;
+// nullptr when none carries one.
+DamageReceiver* findDamageReceiver(SceneObject& object);
+
+}  // namespace eng::kits

@@ -1,0 +1,12 @@
+#pragma once
+// Registers the kits' component types (CreatureAI, FirstPersonPlayer, PlayerWeapon) and
+// their statics (CameraLook.sensitivity, CameraLook.smoothSpeed).
+namespace eng {
+class Registry;
+}
+
+namespace eng::kits {
+
+void registerKits(Registry& registry);
+
+}  // namespace eng::kits
