@@ -1,0 +1,44 @@
+#include "levels/DisplayTimer.h"
+
+#include "eng/Engine.h"
+#include "eng/Text.h"
+#include "foundation/NumberFormat.h"
+#include "levels/KitAdditions.h"
+
+namespace game {
+
+bool DisplayTimer::isGameOver = false;
+float DisplayTimer::minutes = 0;
+float DisplayTimer::seconds = 0;
+
+void DisplayTimer::onStarted() {
+    isGameOver = false;
+}
+
+void DisplayTimer::onFrame() {
+    if ((minutes <= 0 && seconds <= 0) || FirstPersonPlayer::curr_health <= 1) {
+        isGameOver = true;
+        return;
+    }
+    // miliseconds starts at 0, so the first one-second step comes in the first frame.
+    if (miliseconds <= 0) {
+        if (seconds <= 0) {
+            minutes -= 1;
+            seconds = 59;
+        } else {
+            seconds -= 1;
+        }
+        miliseconds = 100;
+    }
+    miliseconds -= 100 * engine().time().frameTime();
+    if (timer) timer->text = shortestForm(minutes) + ":" + shortestForm(seconds);
+}
+
+void DisplayTimer::OpenLink1() {
+    engine().openUrl(link_1);
+}
+void DisplayTimer::OpenLink2() {
+    engine().openUrl(link_2);
+}
+
+}  // namespace game
