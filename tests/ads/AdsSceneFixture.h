@@ -49,7 +49,8 @@ protected:
             settings[std::string("ads.") + n + ".fill_rate"] = "1";
             settings[std::string("ads.") + n + ".load_delay"] = "0";
         }
-        for (const char* s : {"First", "Reward", "Level"}) scene(s, R"({"objects": []})");
+        for (const char* s : {"First", "Reward", "Level"})
+            scene(s, R"({"objects": []})");
         eng::statics().resetAll();
     }
     ~AdsSceneFixture() override {
@@ -81,7 +82,8 @@ protected:
         frames(1);
     }
     void frames(int n) {
-        for (int i = 0; i < n; ++i) engine->runFrame();
+        for (int i = 0; i < n; ++i)
+            engine->runFrame();
     }
     // Loads a scene by name and runs its first frame.
     void go(const std::string& name) {
@@ -98,9 +100,7 @@ protected:
         if (!t) throw std::runtime_error("no such component on " + objectName);
         return *t;
     }
-    std::string label(const std::string& name) {
-        return on<eng::Text>(name).text;
-    }
+    std::string label(const std::string& name) { return on<eng::Text>(name).text; }
     // The shows of one network so far, as "placement/kind/outcome".
     std::vector<std::string> shows(const char* network) {
         std::vector<std::string> out;

@@ -40,7 +40,8 @@ TEST_F(Mediation, ShowsTheFirstAvailableNetworkInPriorityOrder) {
         log.clear();
         for (const char* n : {"vendor", "audience", "adcolony", "chartboost", "applovin"})
             settings[std::string("ads.") + n + ".fail_loads"] = "false";
-        for (const char* n : c.failing) settings[std::string("ads.") + n + ".fail_loads"] = "true";
+        for (const char* n : c.failing)
+            settings[std::string("ads.") + n + ".fail_loads"] = "true";
         start();
         frames(3);
         manager().ShowAllAddsMediation();
@@ -48,7 +49,8 @@ TEST_F(Mediation, ShowsTheFirstAvailableNetworkInPriorityOrder) {
         EXPECT_EQ(showCount(), std::string(c.shown).empty() ? 0u : 1u);
         if (*c.shown) {
             ASSERT_EQ(shows(c.shown).size(), 1u);
-            EXPECT_EQ(shows(c.shown)[0].find("/interstitial/finished"), shows(c.shown)[0].find('/'));
+            EXPECT_EQ(shows(c.shown)[0].find("/interstitial/finished"),
+                      shows(c.shown)[0].find('/'));
         }
     }
 }
@@ -157,10 +159,12 @@ TEST_F(Mediation, AdColonyLinesUseLineBreaksTabsAndTrueFalse) {
     inject("adcolony", "custom_message", {"promo", "hello", "there"});
     inject("adcolony", "request_failed", {"zone-x"});
     frames(2);
-    EXPECT_TRUE(logHas("AdColony.Ads.OnRewardGranted called\n\tzoneId: zone-inter\n\tsuccess: "
-                       "True\n\tname: coins\n\tamount: 100"));
-    EXPECT_TRUE(logHas("AdColony.Ads.OnCustomMessageReceived called\n\ttype: promo\n\tmessage: "
-                       "hello there"));
+    EXPECT_TRUE(
+        logHas("AdColony.Ads.OnRewardGranted called\n\tzoneId: zone-inter\n\tsuccess: "
+               "True\n\tname: coins\n\tamount: 100"));
+    EXPECT_TRUE(
+        logHas("AdColony.Ads.OnCustomMessageReceived called\n\ttype: promo\n\tmessage: "
+               "hello there"));
     EXPECT_TRUE(logHas("AdColony.Ads.OnRequestInterstitialFailedWithZone called, zone: zone-x"));
     EXPECT_FALSE(manager().IsAdAvailable);
     EXPECT_TRUE(manager().Ad);  // a failed request keeps the handle
