@@ -3,7 +3,7 @@
 // collider owns one body of the engine's PhysicsSystem; the body follows the object's pose
 // (copied in before every physics step) and leaves the simulation while the collider is
 // not live. An object without a Rigidbody gets a static body that code may still move.
-// Sizes are taken with the object's scale when the body is made.
+// Sizes are taken with the object's scale when the body is made; `center` is not scaled.
 #include "eng/Component.h"
 #include "eng/Math.h"
 #include "eng/PhysicsWorld.h"

@@ -14,6 +14,7 @@
 //        collision enter       -> onCollision
 //      A body that is removed (its collider destroyed) reports nothing more, not even its
 //      exits; a disabled collider's exits are delivered to the other side.
+#include <map>
 #include <optional>
 #include <vector>
 
@@ -50,9 +51,9 @@ public:
     // Closest hit on a collider whose object's layer is in the mask. `ignore` (and its
     // children) is passed through, for rays cast from inside the caster's own body.
     std::optional<ObjectHit> raycast(Vec3 origin, Vec3 direction, float maxDistance,
-                                      uint32_t layerMask = kDefaultRayLayers,
-                                      bool hitTriggers = false,
-                                      const SceneObject* ignore = nullptr) const;
+                                     uint32_t layerMask = kDefaultRayLayers,
+                                     bool hitTriggers = false,
+                                     const SceneObject* ignore = nullptr) const;
     // Objects with a collider meeting the sphere, each once, in scene order.
     std::vector<SceneObject*> overlapSphere(Vec3 center, float radius,
                                             uint32_t layerMask = kAllLayers,
@@ -77,8 +78,8 @@ private:
 
     Engine& engine_;
     PhysicsWorld world_;
-    std::vector<Collider*> colliders_;            // with a body, in the order they got one
-    std::vector<ContactEvent> pending_;           // taken early, when a body was removed
+    std::map<BodyId, Collider*> colliders_;  // those with a body; ids grow, so in creation order
+    std::vector<ContactEvent> pending_;      // taken early, when a body was removed
 };
 
 // Registers BoxCollider, SphereCollider, CapsuleCollider and Rigidbody.

@@ -6,6 +6,7 @@
 // the game's hook runs, and 2 seconds of game time later the creature is removed.
 #include "eng/Component.h"
 #include "eng/Image.h"
+#include "eng/Math.h"
 #include "eng/ObjectTemplate.h"
 #include "eng/kits/DamageReceiver.h"
 
@@ -19,8 +20,8 @@ public:
     int hitPoints = 100;
     int maxHitPoints = 100;
     bool flying = false;
-    float speed = 3;           // metres per second
-    float attackRange = 2;     // metres, to the target's position
+    float speed = 3;        // metres per second
+    float attackRange = 2;  // metres, to the target's position
     int attackDamage = 10;
     float attackCooldown = 1;  // game seconds between bites
     float sightRange = 30;

@@ -19,13 +19,13 @@ public:
 
     bool haveWeapon = true;
     int damage = 20;
-    float range = 100;     // metres
-    float fireRate = 5;    // shots per second
-    int ammoCount = 90;    // spare rounds
+    float range = 100;   // metres
+    float fireRate = 5;  // shots per second
+    int ammoCount = 90;  // spare rounds
     int magazineSize = 30;
-    int cartridges = 30;   // rounds in the magazine
+    int cartridges = 30;  // rounds in the magazine
     float reloadTime = 1.5f;
-    int slot = 1;          // 1..9, the number key that selects it
+    int slot = 1;  // 1..9, the number key that selects it
 
     // Held by the fire verb of a scenario or by the bot, as mouse button 0 is.
     void setTriggerHeld(bool held) { triggerHeld_ = held; }

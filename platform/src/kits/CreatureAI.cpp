@@ -1,0 +1,139 @@
+#include "eng/kits/CreatureAI.h"
+
+#include <algorithm>
+#include <nlohmann/json.hpp>
+#include <string>
+
+#include "eng/Engine.h"
+#include "eng/SceneObject.h"
+#include "eng/Text.h"
+#include "eng/kits/KitHooks.h"
+
+namespace eng::kits {
+
+namespace {
+constexpr float kWanderShare = 0.3f;      // of the chase speed
+constexpr float kWanderTurnSeconds = 3;   // a new heading this often
+constexpr float kCombatTextHeight = 2;    // metres above the creature
+constexpr double kCombatTextSeconds = 1;  // how long a number stays
+constexpr float kDeathWaitSeconds = 2;
+}  // namespace
+
+SceneObject* CreatureAI::target() const {
+    SceneObject* player = engine().findWithTag("Player");
+    if (!player || distance(player->position(), object().position()) > sightRange) return nullptr;
+    return player;
+}
+
+void CreatureAI::onStarted() {
+    wanderHeading_ = object().rotation().yaw();
+    wanderTurnLeft_ = kWanderTurnSeconds;
+    if (healthBar && maxHitPoints > 0)
+        healthBar->fillAmount = std::clamp(float(hitPoints) / float(maxHitPoints), 0.0f, 1.0f);
+}
+
+void CreatureAI::onFrame() {
+    if (dead()) return;
+    if (hitPoints <= 0) {  // set to 0 by other code
+        takeDamage(0);
+        return;
+    }
+    const float dt = engine().time().frameTime();
+    if (dt <= 0) return;
+    cooldownLeft_ = std::max(0.0f, cooldownLeft_ - dt);
+
+    SceneObject* t = target();
+    if (!t) {
+        state_ = State::Wander;
+        wander(dt);
+        return;
+    }
+    Vec3 to = t->position() - object().position();
+    if (!flying) to.y = 0;
+    if (to.length() > attackRange) {
+        state_ = State::Chase;
+        moveToward(t->position(), speed * dt);
+        return;
+    }
+    state_ = State::Attack;
+    if (Vec3 flat{to.x, 0, to.z}; flat.length() > 1e-4f)
+        object().setRotation(Quat::lookRotation(flat));
+    if (cooldownLeft_ <= 1e-5f) {
+        cooldownLeft_ = attackCooldown;
+        if (DamageReceiver* r = findDamageReceiver(*t))
+            r->receiveDamage(attackDamage, &object(), true);
+    }
+}
+
+void CreatureAI::moveToward(const Vec3& point, float step) {
+    Vec3 to = point - object().position();
+    if (!flying) to.y = 0;  // ground creatures stay on the ground they stand on
+    float len = to.length();
+    if (len < 1e-5f) return;
+    Vec3 dir = to / len;
+    object().translate(dir * std::min(step, len));
+    if (Vec3 flat{dir.x, 0, dir.z}; flat.length() > 1e-4f)
+        object().setRotation(Quat::lookRotation(flat));
+}
+
+void CreatureAI::wander(float dt) {
+    // Headings come from the object's id, not the run's random source, so that wandering
+    // creatures do not change the numbers the game draws.
+    wanderTurnLeft_ -= dt;
+    if (wanderTurnLeft_ <= 0) {
+        wanderTurnLeft_ = kWanderTurnSeconds;
+        wanderHeading_ = float((object().id() * 137u + uint32_t(wanderHeading_) * 7u) % 360u);
+    }
+    Vec3 dir = Quat::fromYawPitchRoll(wanderHeading_, 0).forward();
+    moveToward(object().position() + dir, speed * kWanderShare * dt);
+}
+
+void CreatureAI::takeDamage(int amount) {
+    if (dead()) return;
+    if (amount > 0) {
+        hitPoints -= amount;
+        if (showCombatText && combatText) {
+            showDamageNumber(amount);
+            kitHooks().creatureDamageShown(*this, amount);
+        }
+    }
+    if (hitPoints > 0) {
+        if (healthBar && maxHitPoints > 0)
+            healthBar->fillAmount = std::clamp(float(hitPoints) / float(maxHitPoints), 0.0f, 1.0f);
+        return;
+    }
+    state_ = State::Dead;
+    startRoutine(dying());
+}
+
+void CreatureAI::receiveDamage(int amount, SceneObject*, bool) {
+    takeDamage(amount);
+}
+
+void CreatureAI::showDamageNumber(int amount) {
+    SceneObject* number = engine().instantiate(
+        *combatText, object().position() + Vec3{0, kCombatTextHeight, 0}, Quat::identity());
+    if (!number) return;
+    if (Text* text = number->getInChildren<Text>()) text->text = std::to_string(amount);
+    engine().destroy(number, kCombatTextSeconds);
+}
+
+Routine CreatureAI::dying() {
+    if (healthBar) {
+        // A bar on the creature's own object is switched off rather than hiding the creature.
+        if (&healthBar->object() == &object())
+            healthBar->setEnabled(false);
+        else
+            healthBar->object().setActive(false);
+    }
+    kitHooks().creatureDying(*this);
+    co_await WaitSeconds{kDeathWaitSeconds};
+    engine().destroy(&object());
+}
+
+void CreatureAI::dumpState(nlohmann::json& entry) const {
+    Component::dumpState(entry);
+    entry["hit_points"] = hitPoints;
+}
+
+}  // namespace eng::kits

@@ -1,0 +1,117 @@
+#include "eng/kits/PlayerWeapon.h"
+
+#include <algorithm>
+#include <functional>
+#include <nlohmann/json.hpp>
+
+#include "eng/Engine.h"
+#include "eng/Physics.h"
+#include "eng/SceneObject.h"
+
+namespace eng::kits {
+
+FirstPersonPlayer* PlayerWeapon::player() const {
+    for (SceneObject* o = &object(); o; o = o->parent())
+        if (auto* p = o->get<FirstPersonPlayer>()) return p;
+    return nullptr;
+}
+
+std::vector<PlayerWeapon*> PlayerWeapon::weaponsOf(const FirstPersonPlayer& player) {
+    std::vector<PlayerWeapon*> out;
+    std::function<void(const SceneObject&)> visit = [&](const SceneObject& o) {
+        for (PlayerWeapon* w : o.getAll<PlayerWeapon>())
+            out.push_back(w);
+        for (const SceneObject* c : o.children())
+            visit(*c);
+    };
+    visit(player.object());
+    return out;
+}
+
+void PlayerWeapon::onFrame() {
+    switchByNumberKeys();
+    if (!live()) return;  // another weapon was chosen
+    Input& in = engine().input();
+    if (in.pressed(Key::R)) reload();
+
+    const float dt = engine().time().frameTime();
+    if (dt <= 0) return;
+    const bool held = triggerHeld_ || in.mouseHeld(0);
+    cooldownLeft_ -= dt;
+    // Waiting with the trigger up does not store up shots.
+    if (!held && cooldownLeft_ < 0) cooldownLeft_ = 0;
+    if (!held || !haveWeapon || reloading_ || !(fireRate > 0)) return;
+    if (FirstPersonPlayer* p = player(); p && p->dead()) return;
+    if (cartridges <= 0) {
+        reload();
+        return;
+    }
+    if (cooldownLeft_ > 1e-5f) return;
+    cooldownLeft_ = std::max(0.0f, cooldownLeft_ + 1.0f / fireRate);
+    fire();
+    if (cartridges <= 0) reload();
+}
+
+void PlayerWeapon::fire() {
+    --cartridges;
+    ++shotsFired_;
+    PhysicsSystem* physics = PhysicsSystem::find(engine());
+    if (!physics) return;
+    FirstPersonPlayer* p = player();
+    const Vec3 origin = p ? p->viewOrigin() : object().position();
+    const Vec3 dir = p ? p->viewDirection() : object().forward();
+    SceneObject* shooter = p ? &p->object() : &object();
+    auto hit = physics->raycast(origin, dir, range, kDefaultRayLayers, false, shooter);
+    if (!hit) return;
+    if (DamageReceiver* r = findDamageReceiver(*hit->object))
+        r->receiveDamage(damage, p ? &p->object() : nullptr, false);
+}
+
+void PlayerWeapon::reload() {
+    if (reloading_ || !haveWeapon || cartridges >= magazineSize || ammoCount <= 0) return;
+    startRoutine(reloadAfterDelay());
+}
+
+Routine PlayerWeapon::reloadAfterDelay() {
+    reloading_ = true;
+    co_await WaitSeconds{reloadTime};
+    int n = std::min(magazineSize - cartridges, ammoCount);
+    cartridges += n;
+    ammoCount -= n;
+    reloading_ = false;
+}
+
+void PlayerWeapon::switchByNumberKeys() {
+    Input& in = engine().input();
+    for (int k = 1; k <= 9; ++k) {
+        if (!in.pressed(static_cast<Key>(static_cast<int>(Key::Digit1) + k - 1))) continue;
+        FirstPersonPlayer* p = player();
+        if (!p) return;
+        for (PlayerWeapon* w : weaponsOf(*p))
+            if (w->slot == k && w->haveWeapon) {
+                w->select();
+                return;
+            }
+        return;
+    }
+}
+
+void PlayerWeapon::select() {
+    object().setActive(true);
+    FirstPersonPlayer* p = player();
+    if (!p) return;
+    for (PlayerWeapon* w : weaponsOf(*p)) {
+        SceneObject& o = w->object();
+        // Never hide this weapon's own object, the player or its camera.
+        if (&o == &object() || &o == &p->object() || &o == p->camera) continue;
+        o.setActive(false);
+    }
+}
+
+void PlayerWeapon::dumpState(nlohmann::json& entry) const {
+    Component::dumpState(entry);
+    entry["cartridges"] = cartridges;
+    entry["ammo"] = ammoCount;
+}
+
+}  // namespace eng::kits

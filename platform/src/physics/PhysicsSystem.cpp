@@ -1,0 +1,240 @@
+#include <algorithm>
+#include <set>
+#include <stdexcept>
+
+#include "eng/Collider.h"
+#include "eng/Physics.h"
+#include "eng/Rigidbody.h"
+#include "eng/Scene.h"
+#include "eng/SceneObject.h"
+
+namespace eng {
+
+namespace {
+// One engine runs at a time, but tests make several in turn: each system knows its engine.
+std::vector<PhysicsSystem*>& systems() {
+    static std::vector<PhysicsSystem*> all;
+    return all;
+}
+
+bool isSelfOrBelow(const SceneObject* o, const SceneObject* root) {
+    for (; o; o = o->parent())
+        if (o == root) return true;
+    return false;
+}
+
+template <typename Fn>
+void forLiveComponents(SceneObject& o, Fn fn) {
+    // By index: a contact step may add components.
+    for (size_t i = 0; i < o.components().size(); ++i) {
+        Component* c = o.components()[i].get();
+        if (c->live()) fn(*c);
+    }
+}
+}  // namespace
+
+PhysicsSystem::PhysicsSystem(Engine& engine) : engine_(engine) {
+    systems().push_back(this);
+    engine_.addSystem(this);
+}
+
+PhysicsSystem::~PhysicsSystem() {
+    engine_.removeSystem(this);
+    for (auto& [id, c] : colliders_)
+        c->body_ = kNoBody;
+    auto& all = systems();
+    all.erase(std::remove(all.begin(), all.end(), this), all.end());
+}
+
+PhysicsSystem* PhysicsSystem::find(Engine& engine) {
+    for (PhysicsSystem* s : systems())
+        if (&s->engine_ == &engine) return s;
+    return nullptr;
+}
+
+PhysicsSystem& PhysicsSystem::of(Engine& engine) {
+    if (PhysicsSystem* s = find(engine)) return *s;
+    throw std::logic_error("the engine runs no physics system");
+}
+
+SceneObject* PhysicsSystem::objectOf(BodyId body) const {
+    auto it = colliders_.find(body);
+    return it == colliders_.end() ? nullptr : &it->second->object();
+}
+
+bool PhysicsSystem::hasCapsuleCollider(const SceneObject& object) {
+    return object.get<CapsuleCollider>() != nullptr;
+}
+
+// --- bodies ----------------------------------------------------------------------------
+
+void PhysicsSystem::makeBody(Collider& c) {
+    SceneObject& o = c.object();
+    const Rigidbody* rb = o.get<Rigidbody>();
+    BodyDesc d;
+    d.shape = c.shape();
+    d.position = o.position();
+    d.rotation = o.rotation();
+    d.centerOffset = c.center;
+    d.mass = rb && rb->dynamic() ? rb->mass : 0;
+    d.kinematic = rb && rb->isKinematic;
+    d.trigger = c.isTrigger;
+    d.layer = o.layer();
+    try {
+        c.body_ = world_.add(d);
+        colliders_[c.body_] = &c;
+    } catch (const std::invalid_argument& e) {
+        engine_.logLine("physics: object \"" + o.name() + "\", " + c.typeName() +
+                        ": no body: " + e.what());
+    }
+}
+
+void PhysicsSystem::colliderLive(Collider& c) {
+    if (c.body_ == kNoBody) {
+        makeBody(c);
+        return;
+    }
+    world_.setPose(c.body_, c.object().position(), c.object().rotation());
+    world_.setEnabled(c.body_, true);
+}
+
+void PhysicsSystem::colliderStoppedLive(Collider& c) {
+    if (c.body_ != kNoBody) world_.setEnabled(c.body_, false);
+}
+
+void PhysicsSystem::colliderDestroyed(Collider& c) {
+    BodyId id = c.body_;
+    if (id == kNoBody) return;
+    c.body_ = kNoBody;
+    colliders_.erase(id);
+    world_.remove(id);
+    // The removal reports the body's exits at once; a body that is gone reports nothing,
+    // so those are dropped and the other events kept for the next delivery.
+    for (const ContactEvent& e : world_.takeEvents())
+        pending_.push_back(e);
+    pending_.erase(std::remove_if(pending_.begin(), pending_.end(),
+                                  [id](const ContactEvent& e) { return e.a == id || e.b == id; }),
+                   pending_.end());
+}
+
+// --- the frame -------------------------------------------------------------------------
+
+void PhysicsSystem::beforeFrameStep(Engine& engine) {
+    const float dt = engine.time().frameTime();
+    for (auto& [id, c] : colliders_) {
+        SceneObject& o = c->object();
+        bool live = c->live();
+        if (world_.enabled(id) != live) world_.setEnabled(id, live);
+        if (!live) continue;
+        if (world_.layer(id) != o.layer()) world_.setLayer(id, o.layer());
+        world_.setPose(id, o.position(), o.rotation());
+        const Rigidbody* rb = o.get<Rigidbody>();
+        if (rb && rb->dynamic() && !rb->useGravity && dt > 0)
+            world_.applyImpulse(id, {0, -PhysicsWorld::kGravity * rb->mass * dt, 0});
+    }
+
+    world_.step(dt);
+
+    for (auto& [id, c] : colliders_) {
+        const Rigidbody* rb = c->object().get<Rigidbody>();
+        if (!rb || !rb->dynamic() || !c->live()) continue;
+        c->object().setPosition(world_.position(id));
+        c->object().setRotation(world_.rotation(id));
+    }
+
+    std::vector<ContactEvent> events;
+    events.swap(pending_);
+    for (const ContactEvent& e : world_.takeEvents())
+        events.push_back(e);
+    for (const ContactEvent& e : events)
+        deliver(e);
+}
+
+void PhysicsSystem::deliver(const ContactEvent& e) {
+    SceneObject* a = objectOf(e.a);
+    SceneObject* b = objectOf(e.b);
+    if (!a || !b || a == b) return;
+    switch (e.kind) {
+        case ContactEvent::Kind::TriggerEnter:
+            forLiveComponents(*a, [&](Component& c) { c.onTriggerEntered({b, false}); });
+            forLiveComponents(*b, [&](Component& c) { c.onTriggerEntered({a, true}); });
+            break;
+        case ContactEvent::Kind::TriggerExit:
+            forLiveComponents(*a, [&](Component& c) { c.onTriggerExited({b, false}); });
+            forLiveComponents(*b, [&](Component& c) { c.onTriggerExited({a, true}); });
+            break;
+        case ContactEvent::Kind::CollisionEnter:
+            forLiveComponents(*a, [&](Component& c) { c.onCollision({b, false}); });
+            forLiveComponents(*b, [&](Component& c) { c.onCollision({a, false}); });
+            break;
+        case ContactEvent::Kind::CollisionExit:
+            break;
+    }
+}
+
+// --- queries ---------------------------------------------------------------------------
+
+std::optional<ObjectHit> PhysicsSystem::raycast(Vec3 origin, Vec3 direction, float maxDistance,
+                                                uint32_t layerMask, bool hitTriggers,
+                                                const SceneObject* ignore) const {
+    const Vec3 dir = direction.normalized();
+    if (dir.length() == 0 || !(maxDistance > 0)) return std::nullopt;
+    // A hit on an ignored object (or on a body no collider owns) is passed: the cast goes on
+    // from just behind it, where the world skips the body it starts inside.
+    constexpr float kPast = 1e-3f;
+    float travelled = 0;
+    for (int tries = 0; tries < 16; ++tries) {
+        auto hit = world_.raycast(origin, dir, maxDistance - travelled, layerMask, hitTriggers);
+        if (!hit) return std::nullopt;
+        SceneObject* o = objectOf(hit->body);
+        if (o && !(ignore && isSelfOrBelow(o, ignore)))
+            return ObjectHit{o, hit->point, hit->normal, travelled + hit->distance};
+        travelled += hit->distance + kPast;
+        if (travelled >= maxDistance) return std::nullopt;
+        origin = hit->point + dir * kPast;
+    }
+    return std::nullopt;
+}
+
+std::vector<SceneObject*> PhysicsSystem::overlapSphere(Vec3 center, float radius,
+                                                       uint32_t layerMask,
+                                                       bool includeTriggers) const {
+    std::set<const SceneObject*> found;
+    for (BodyId id : world_.overlapSphere(center, radius, layerMask, includeTriggers))
+        if (SceneObject* o = objectOf(id)) found.insert(o);
+    std::vector<SceneObject*> out;
+    for (auto& o : engine_.scene().objects())
+        if (found.count(o.get())) out.push_back(o.get());
+    return out;
+}
+
+void PhysicsSystem::addExplosionForce(SceneObject& object, float force, Vec3 center, float radius,
+                                      float upwardsModifier) {
+    for (Collider* c : object.getAll<Collider>())
+        if (c->body() != kNoBody)
+            world_.addExplosionForce(c->body(), force, center, radius, upwardsModifier);
+}
+
+namespace {
+// The fields every collider shares, registered on one collider type.
+template <typename C>
+void colliderFields(TypeBuilder<C> t) {
+    t.field("center", static_cast<Vec3 C::*>(&Collider::center))
+        .field("isTrigger", static_cast<bool C::*>(&Collider::isTrigger));
+}
+}  // namespace
+
+void registerPhysicsComponents(Registry& r) {
+    colliderFields(r.add<BoxCollider>(BoxCollider::kTypeName).field("size", &BoxCollider::size));
+    colliderFields(
+        r.add<SphereCollider>(SphereCollider::kTypeName).field("radius", &SphereCollider::radius));
+    colliderFields(r.add<CapsuleCollider>(CapsuleCollider::kTypeName)
+                       .field("radius", &CapsuleCollider::radius)
+                       .field("height", &CapsuleCollider::height));
+    r.add<Rigidbody>(Rigidbody::kTypeName)
+        .field("mass", &Rigidbody::mass)
+        .field("isKinematic", &Rigidbody::isKinematic)
+        .field("useGravity", &Rigidbody::useGravity);
+}
+
+}  // namespace eng
