@@ -7,6 +7,7 @@
 
 #include "HeadlessRunner.h"
 #include "Options.h"
+#include "WindowedRunner.h"
 
 #ifndef TARN_VERSION
 #define TARN_VERSION "0"
@@ -30,6 +31,10 @@ int main(int argc, char** argv) {
         return 0;
     }
     if (options.headless) return app::runHeadless(options);
+#ifdef TARN_HAS_WINDOW
+    return app::runWindowed(options);
+#else
     std::cerr << "tarnvale: the windowed device is not built in; run with --headless\n";
     return 2;
+#endif
 }

@@ -1,0 +1,87 @@
+#include "WindowedRunner.h"
+
+#ifdef TARN_HAS_WINDOW
+
+#include <iostream>
+#include <memory>
+#include <string>
+
+#include "GameSetup.h"
+#include "HeadlessRunner.h"
+#include "eng/Engine.h"
+#include "eng/Statics.h"
+#include "eng/WindowedDevice.h"
+
+namespace app {
+namespace {
+
+int fail(const std::string& message) {
+    std::cerr << "tarnvale: " << message << '\n';
+    return 2;
+}
+
+}  // namespace
+
+int runWindowed(const Options& o) {
+    eng::WindowedConfig wc;
+    // The flag parser has checked the WIDTHxHEIGHT form and the range.
+    size_t x = o.window.find('x');
+    wc.width = std::stoi(o.window.substr(0, x));
+    wc.height = std::stoi(o.window.substr(x + 1));
+    wc.fullscreen = o.fullscreen;
+    const bool shooting = !o.screenshotPath.empty();
+    // Screenshots count frames, not seconds, so the same flags show the same picture.
+    if (shooting) wc.fixedDelta = o.dt;
+
+    std::string error;
+    std::unique_ptr<eng::WindowedDevice> device = eng::WindowedDevice::open(wc, error);
+    if (!device) return fail(error + "; run with --headless to play without a window");
+    if (!device->soundProblem().empty())
+        std::cerr << "tarnvale: playing without sound: " << device->soundProblem() << '\n';
+
+    eng::EngineConfig cfg;
+    cfg.storePath = o.storePath.empty() ? eng::PreferenceStore::defaultPath() : o.storePath;
+    cfg.settingsPath = o.settingsPath.empty() ? defaultSettingsPath() : o.settingsPath;
+    cfg.seed = o.seed;
+    std::unique_ptr<eng::Engine> enginePtr;
+    try {
+        enginePtr = std::make_unique<eng::Engine>(cfg, *device);
+    } catch (const std::runtime_error& e) {
+        return fail(e.what());
+    }
+    eng::Engine& engine = *enginePtr;
+    if (!o.logPath.empty() && !engine.log().openFile(o.logPath))
+        return fail(o.logPath + ": cannot be written");
+
+    GameSetup setup(engine);
+    for (auto& [name, value] : o.statics) {
+        std::string err = eng::statics().set(name, value);
+        if (!err.empty()) return fail("--static: " + err);
+    }
+    try {
+        engine.loadFirstScene(o.startScene);
+    } catch (const eng::LoadError& e) {
+        return fail(std::string("cannot start: ") + e.what());
+    }
+    device->attach(engine);
+
+    const long limit = o.frames ? *o.frames : -1;
+    for (long frame = 1; limit < 0 || frame <= limit; ++frame) {
+        if (shooting && frame == limit) device->captureNextFrame(o.screenshotPath);
+        bool more = device->adCovering() ? device->runCoveredFrame(engine) : engine.runFrame();
+        if (!more) break;
+    }
+    engine.flushStore();
+    if (shooting && !device->captured()) {
+        std::cerr << "tarnvale: " << o.screenshotPath << ": "
+                  << (device->captureError().empty() ? "the window closed before the frame"
+                                                     : device->captureError())
+                  << '\n';
+        return 1;
+    }
+    return 0;
+}
+
+}  // namespace app
+
+#endif

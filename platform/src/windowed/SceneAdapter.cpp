@@ -1,0 +1,295 @@
+#include "SceneAdapter.h"
+
+#include <algorithm>
+#include <charconv>
+
+#include "eng/Camera.h"
+#include "eng/Collider.h"
+#include "eng/Engine.h"
+#include "eng/Renderable.h"
+#include "eng/Widgets.h"
+
+namespace eng::windowed {
+namespace {
+
+Colour colourOf(const Color& c, float alpha = 1) {
+    return {c.r, c.g, c.b, c.a * alpha};
+}
+
+Vec3 times(Vec3 a, Vec3 b) {
+    return {a.x * b.x, a.y * b.y, a.z * b.z};
+}
+
+// The object's scale in the world: its own times every parent's, axis by axis.
+Vec3 worldScale(const SceneObject& o) {
+    Vec3 s = o.localScale();
+    for (const SceneObject* p = o.parent(); p; p = p->parent())
+        s = times(s, p->localScale());
+    return s;
+}
+
+struct PrimitiveName {
+    const char* name;
+    Primitive kind;
+};
+constexpr PrimitiveName kPrimitives[] = {{"box", Primitive::Box},
+                                         {"sphere", Primitive::Sphere},
+                                         {"capsule", Primitive::Capsule},
+                                         {"cylinder", Primitive::Cylinder},
+                                         {"plane", Primitive::Plane}};
+
+MeshDraw meshFor(const SceneObject& o, const Renderable& r) {
+    MeshDraw d;
+    d.kind = Primitive::Model;
+    d.model = r.mesh;
+    for (const PrimitiveName& p : kPrimitives)
+        if (r.mesh == p.name) d.kind = p.kind;
+    if (d.kind != Primitive::Model) d.model.clear();
+    Vec3 scale = worldScale(o);
+    d.rotation = o.rotation();
+    d.position = o.position() + d.rotation.rotate(times(r.offset, scale));
+    d.scale = times(scale, r.size);
+    d.colour = colourOf(r.color);
+    return d;
+}
+
+// The collider types are matched by their registered names, so the device does not depend
+// on the physics module being linked; the shape's fields are plain data.
+bool colliderShape(const SceneObject& o, MeshDraw& d) {
+    const Collider* collider = nullptr;
+    Vec3 size;
+    for (const auto& c : o.components()) {
+        if (!c->live()) continue;
+        const std::string& type = c->typeName();
+        if (type == BoxCollider::kTypeName) {
+            auto* box = static_cast<const BoxCollider*>(c.get());
+            d.kind = Primitive::Box;
+            size = box->size;
+        } else if (type == SphereCollider::kTypeName) {
+            float diameter = static_cast<const SphereCollider*>(c.get())->radius * 2;
+            d.kind = Primitive::Sphere;
+            size = {diameter, diameter, diameter};
+        } else if (type == CapsuleCollider::kTypeName) {
+            auto* capsule = static_cast<const CapsuleCollider*>(c.get());
+            d.kind = Primitive::Capsule;
+            // The built-in capsule is 2 units tall with radius 0.5.
+            size = {capsule->radius * 2, capsule->height * 0.5f, capsule->radius * 2};
+        } else {
+            continue;
+        }
+        collider = static_cast<const Collider*>(c.get());
+        break;
+    }
+    if (!collider) return false;
+    Vec3 scale = worldScale(o);
+    d.rotation = o.rotation();
+    d.position = o.position() + d.rotation.rotate(times(collider->center, scale));
+    d.scale = times(scale, size);
+    d.colour = {0.55f, 0.56f, 0.58f, 1};
+    return !collider->isTrigger;  // trigger volumes are invisible in the game
+}
+
+void addView(Engine& engine, RenderFrame& frame) {
+    SceneObject* cameraObject = engine.find("Main Camera");
+    const Camera* camera = cameraObject ? cameraObject->get<Camera>() : nullptr;
+    if (!camera) {
+        for (const auto& o : engine.scene().objects())
+            if (auto* c = o->get<Camera>(); c && c->live()) {
+                camera = c;
+                cameraObject = o.get();
+                break;
+            }
+    }
+    if (!camera) return;
+    frame.camera.position = cameraObject->position();
+    frame.camera.rotation = cameraObject->rotation();
+    frame.camera.verticalFovDeg = camera->fieldOfView;
+    frame.camera.nearPlane = camera->nearPlane;
+    frame.camera.farPlane = camera->farPlane;
+}
+
+// The rifle, held at the lower right of the view, while the player's weapon is live.
+void addRifle(Engine& engine, RenderFrame& frame) {
+    bool armed = false;
+    for (const auto& o : engine.scene().objects())
+        if (Component* w = o->getByTypeName("PlayerWeapon"); w && w->live()) armed = true;
+    if (!armed) return;
+    const CameraView& cam = frame.camera;
+    MeshDraw rifle;
+    rifle.kind = Primitive::Model;
+    rifle.model = "rifle";
+    rifle.scale = {0.7f, 0.7f, 0.7f};
+    rifle.colour = {0.18f, 0.18f, 0.2f, 1};
+    rifle.rotation = cam.rotation * Quat::fromYawPitchRoll(-3, 2);
+    rifle.position = cam.position + cam.rotation.right() * 0.2f + cam.rotation.up() * -0.17f +
+                     cam.rotation.forward() * 0.5f;
+    frame.meshes.push_back(rifle);
+}
+
+void addObjects(Engine& engine, RenderFrame& frame) {
+    for (const auto& o : engine.scene().objects()) {
+        if (!o->activeInScene()) continue;
+        bool drawn = false;
+        for (const Renderable* r : o->getAll<Renderable>())
+            if (r->live()) {
+                frame.meshes.push_back(meshFor(*o, *r));
+                drawn = true;
+            }
+        MeshDraw shape;
+        if (!drawn && colliderShape(*o, shape)) frame.meshes.push_back(shape);
+    }
+}
+
+// How a group of widgets (a CanvasGroup on the object or a parent) fades and locks them.
+struct GroupState {
+    float alpha = 1;
+    bool interactable = true;
+};
+
+GroupState groupOf(const SceneObject& o) {
+    GroupState g;
+    for (const SceneObject* p = &o; p; p = p->parent())
+        for (const CanvasGroup* group : p->getAll<CanvasGroup>())
+            if (group->live()) {
+                g.alpha *= group->alpha;
+                g.interactable = g.interactable && group->interactable;
+            }
+    return g;
+}
+
+class WidgetBuilder {
+  public:
+    WidgetBuilder(RenderFrame& frame, int width, int height)
+        : frame_(frame), width_(static_cast<float>(width)), height_(static_cast<float>(height)) {}
+
+    void add(const Component& c) {
+        const SceneObject& o = c.object();
+        GroupState group = groupOf(o);
+        WidgetDraw w;
+        w.id = SceneAdapter::widgetId(c);
+        if (auto* t = dynamic_cast<const Text*>(&c)) {
+            w.kind = WidgetKind::Label;
+            w.text = t->text;
+            w.fontSize = static_cast<float>(t->fontSize);
+            w.colour = colourOf(t->color, group.alpha);
+            w.align = TextAlign::Centre;
+        } else if (auto* i = dynamic_cast<const Image*>(&c)) {
+            w.kind = WidgetKind::Image;
+            w.colour = colourOf(i->color, group.alpha);
+            w.fill = i->filled ? std::clamp(i->fillAmount, 0.0f, 1.0f) : 1;
+            w.backColour.a *= group.alpha;
+        } else if (auto* b = dynamic_cast<const Button*>(&c)) {
+            w.kind = WidgetKind::Button;
+            w.text = b->label;
+            w.interactable = b->interactable && group.interactable;
+            w.colour.a = group.alpha;
+            w.backColour = {0.16f, 0.32f, 0.62f, 0.92f * group.alpha};
+        } else if (auto* t2 = dynamic_cast<const Toggle*>(&c)) {
+            w.kind = WidgetKind::Toggle;
+            w.text = t2->label;
+            w.on = t2->isOn();
+            w.interactable = t2->interactable && group.interactable;
+            w.colour.a = group.alpha;
+        } else if (auto* s = dynamic_cast<const Slider*>(&c)) {
+            w.kind = WidgetKind::Slider;
+            w.value = s->value();
+            w.minValue = s->minValue;
+            w.maxValue = s->maxValue;
+            w.interactable = s->interactable && group.interactable;
+            w.colour = {0.3f, 0.6f, 0.95f, group.alpha};
+        } else {
+            return;
+        }
+        place(o.get<ScreenRect>(), w);
+        frame_.widgets.push_back(std::move(w));
+    }
+
+  private:
+    void place(const ScreenRect* rect, WidgetDraw& w) {
+        const float scale = frame_.uiScale;
+        if (!rect) {
+            // Nowhere to put it: a column at the top-left keeps it visible.
+            w.anchor = {0, 0};
+            w.pivot = {0, 0};
+            w.offset = {10, columnY_};
+            w.size = {420, w.kind == WidgetKind::Label ? w.fontSize * 1.3f : 36};
+            w.align = TextAlign::Left;
+            columnY_ += w.size.y + 6;
+            return;
+        }
+        w.anchor = {rect->anchorX, rect->anchorY};
+        w.pivot = {0.5f, 0.5f};
+        w.offset = {rect->x, rect->y};
+        // The layer scales sizes by the HUD scale; relative sizes are already screen pixels.
+        w.size = {rect->relativeWidth > 0 ? rect->relativeWidth * width_ / scale : rect->width,
+                  rect->relativeHeight > 0 ? rect->relativeHeight * height_ / scale
+                                           : rect->height};
+    }
+
+    RenderFrame& frame_;
+    float width_, height_;
+    float columnY_ = 10;
+};
+
+void addWidgets(Engine& engine, RenderFrame& frame, int width, int height) {
+    WidgetBuilder builder(frame, width, height);
+    for (const auto& o : engine.scene().objects()) {
+        if (!o->activeInScene()) continue;
+        for (const auto& c : o->components())
+            if (c->live()) builder.add(*c);
+    }
+}
+
+template <class T>
+T* widgetFor(const Scene& scene, const std::string& id) {
+    return dynamic_cast<T*>(SceneAdapter::findWidget(scene, id));
+}
+
+}  // namespace
+
+RenderFrame SceneAdapter::build(Engine& engine, int width, int height) {
+    RenderFrame frame;
+    frame.uiScale = std::max(0.25f, std::min(static_cast<float>(width) / kReferenceWidth,
+                                             static_cast<float>(height) / kReferenceHeight));
+    addView(engine, frame);
+    addObjects(engine, frame);
+    addRifle(engine, frame);
+    addWidgets(engine, frame, width, height);
+    frame.crosshair = engine.findWithTag("Player") != nullptr;
+    return frame;
+}
+
+void SceneAdapter::apply(Engine& engine, const FrameInput& input) {
+    const Scene& scene = engine.scene();
+    for (const std::string& id : input.buttonsClicked)
+        if (auto* b = widgetFor<Button>(scene, id)) b->click();
+    for (const auto& [id, on] : input.togglesFlipped)
+        if (auto* t = widgetFor<Toggle>(scene, id); t && t->isOn() != on) t->click();
+    for (const auto& [id, value] : input.slidersChanged)
+        if (auto* s = widgetFor<Slider>(scene, id)) s->setValue(value);
+}
+
+std::string SceneAdapter::widgetId(const Component& widget) {
+    const auto& all = widget.object().components();
+    size_t index = 0;
+    while (index < all.size() && all[index].get() != &widget)
+        ++index;
+    return std::to_string(widget.object().id()) + ":" + std::to_string(index);
+}
+
+Component* SceneAdapter::findWidget(const Scene& scene, const std::string& id) {
+    size_t colon = id.find(':');
+    if (colon == std::string::npos) return nullptr;
+    uint32_t objectId = 0;
+    size_t index = 0;
+    const char* text = id.data();
+    if (std::from_chars(text, text + colon, objectId).ec != std::errc() ||
+        std::from_chars(text + colon + 1, text + id.size(), index).ec != std::errc())
+        return nullptr;
+    for (const auto& o : scene.objects())
+        if (o->id() == objectId && !o->destroyPending())
+            return index < o->components().size() ? o->components()[index].get() : nullptr;
+    return nullptr;
+}
+
+}  // namespace eng::windowed

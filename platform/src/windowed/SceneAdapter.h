@@ -1,0 +1,34 @@
+#pragma once
+// Turns the running scene into a RenderFrame (the view, the shapes and models of its objects,
+// creature health bars, the rifle in view, the HUD widgets) and hands the player's widget
+// actions back to the scene's Button, Toggle and Slider components.
+#include <string>
+
+#include "FrameInput.h"
+#include "RenderFrame.h"
+
+namespace eng {
+class Component;
+class Engine;
+class Scene;
+}  // namespace eng
+
+namespace eng::windowed {
+
+class SceneAdapter {
+  public:
+    // ScreenRect offsets and fixed sizes are pixels on a screen of this size; larger and
+    // smaller windows scale the HUD by the smaller of the two ratios.
+    static constexpr float kReferenceWidth = 1280, kReferenceHeight = 720;
+
+    static RenderFrame build(Engine& engine, int width, int height);
+    // Clicks, flips and slider moves of `input` go to the widgets they were made on; widgets
+    // that have gone since are skipped.
+    static void apply(Engine& engine, const FrameInput& input);
+
+    // A widget's id in the frame: its object's id and the component's place on the object.
+    static std::string widgetId(const Component& widget);
+    static Component* findWidget(const Scene& scene, const std::string& id);
+};
+
+}  // namespace eng::windowed
