@@ -37,9 +37,9 @@ void PlayerWeapon::onFrame() {
     const float dt = engine().time().frameTime();
     if (dt <= 0) return;
     const bool held = triggerHeld_ || in.mouseHeld(0);
-    cooldownLeft_ -= dt;
-    // Waiting with the trigger up does not store up shots.
-    if (!held && cooldownLeft_ < 0) cooldownLeft_ = 0;
+    // The time past a shot's due moment counts toward the next one, so the rate holds
+    // whatever the frame length; a weapon already ready stores up nothing.
+    cooldownLeft_ = cooldownLeft_ > 0 ? cooldownLeft_ - dt : 0;
     if (!held || !haveWeapon || reloading_ || !(fireRate > 0)) return;
     if (FirstPersonPlayer* p = player(); p && p->dead()) return;
     if (cartridges <= 0) {

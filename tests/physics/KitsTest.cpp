@@ -1,0 +1,378 @@
+// The kits in a small arena: a player with camera and weapons, and creatures.
+#include "EngineFixture.h"
+#include "eng/Text.h"
+#include "eng/kits/CameraLook.h"
+#include "eng/kits/CreatureAI.h"
+#include "eng/kits/FirstPersonPlayer.h"
+#include "eng/kits/PlayerWeapon.h"
+
+namespace {
+
+using eng::kits::CreatureAI;
+using eng::kits::FirstPersonPlayer;
+using eng::kits::PlayerWeapon;
+
+// Records the kit hook calls as text.
+class HookLog : public eng::kits::KitHooks {
+public:
+    std::vector<std::string> calls;
+    void creatureDamageShown(CreatureAI& c, int damage) override {
+        calls.push_back("shown " + c.object().name() + " " + std::to_string(damage));
+    }
+    void creatureDying(CreatureAI& c) override {
+        calls.push_back(
+            "dying " + c.object().name() + " bar " +
+            (c.healthBar && c.healthBar->object().activeInScene() ? "shown" : "hidden"));
+    }
+    void playerStarting(FirstPersonPlayer&) override { calls.push_back("starting"); }
+    void playerFrameBegin(FirstPersonPlayer&) override { calls.push_back("frame"); }
+    void playerUseRay(FirstPersonPlayer&, eng::SceneObject* hit) override {
+        calls.push_back("use " + (hit ? hit->name() : std::string("none")));
+    }
+};
+
+// The player at the origin looking along +z, and a creature `creatureAt` metres ahead.
+std::string arena(const std::string& creature = R"("position": [0, 1, 10])",
+                  const std::string& extra = "") {
+    return R"({"objects": [
+  {"name": "Ground", "position": [0, -0.5, 0], "components": [{"type": "BoxCollider", "size": [200, 1, 200]}]},
+  {"name": "Player", "tag": "Player", "position": [0, 1, 0], "components": [
+    {"type": "FirstPersonPlayer", "useReach": 3},
+    {"type": "CapsuleCollider", "radius": 0.4, "height": 2},
+    {"type": "Rigidbody", "isKinematic": true}], "children": [
+    {"name": "Main Camera", "tag": "MainCamera", "position": [0, 0.6, 0], "children": [
+      {"name": "Rifle", "components": [{"type": "PlayerWeapon", "damage": 25, "fireRate": 10,
+        "magazineSize": 3, "cartridges": 3, "ammoCount": 5, "reloadTime": 0.5, "slot": 1}]},
+      {"name": "Pistol", "active": false, "components": [{"type": "PlayerWeapon", "slot": 2}]},
+      {"name": "Launcher", "active": false, "components": [{"type": "PlayerWeapon", "slot": 3, "haveWeapon": false}]}]}]},
+  {"name": "Beast", )" +
+           creature + R"(, "components": [
+    {"type": "CreatureAI", "speed": 3, "attackRange": 2, "attackDamage": 10, "attackCooldown": 1,
+     "sightRange": 5, "healthBar": "Beast/Bar"}], "children": [
+    {"name": "Body", "components": [{"type": "BoxCollider", "size": [1, 2, 1]}]},
+    {"name": "Bar", "position": [0, 2, 0], "components": [{"type": "Image", "filled": true}]}]})" +
+           extra + R"(
+]})";
+}
+
+const std::map<std::string, std::string> kNumberTemplate = {
+    {"Number", R"({"object": {"name": "Number", "components": [{"type": "Text"}]}})"}};
+
+class Kits : public testing_support::EngineFixture {
+protected:
+    void SetUp() override { eng::kits::setKitHooks(&hooks); }
+    CreatureAI& beast() { return *comp<CreatureAI>("Beast"); }
+    FirstPersonPlayer& player() { return *comp<FirstPersonPlayer>("Player"); }
+    PlayerWeapon& rifle() { return *comp<PlayerWeapon>("Rifle"); }
+    int count(const std::string& call) const {
+        return int(std::count(hooks.calls.begin(), hooks.calls.end(), call));
+    }
+    HookLog hooks;
+};
+
+// --- creatures -------------------------------------------------------------------------
+
+TEST_F(Kits, CreatureDamageLowersHitPointsAndTheBar) {
+    start(arena());
+    frames(1);
+    beast().takeDamage(30);
+    EXPECT_EQ(beast().hitPoints, 70);
+    EXPECT_FLOAT_EQ(comp<eng::Image>("Bar")->fillAmount, 0.7f);
+    nlohmann::json entry;
+    beast().dumpState(entry);
+    EXPECT_EQ(entry["hit_points"], 70);
+}
+
+TEST_F(Kits, DeathRunsOnceHidesTheBarAndRemovesTheCreatureAfterTwoGameSeconds) {
+    start(arena());
+    frames(1);
+    beast().takeDamage(60);
+    beast().takeDamage(60);  // two lethal hits in one frame
+    beast().receiveDamage(60, nullptr, false);
+    EXPECT_EQ(count("dying Beast bar hidden"), 1);
+    EXPECT_EQ(beast().hitPoints, -20) << "damage after death is ignored";
+    EXPECT_TRUE(beast().dead());
+    EXPECT_FLOAT_EQ(comp<eng::Image>("Bar")->fillAmount, 0.4f) << "the fill stays while dying";
+
+    engine->time().setTimeScale(0);
+    frames(300);
+    ASSERT_NE(obj("Beast"), nullptr) << "the wait stands still at time scale 0";
+    engine->time().setTimeScale(1);
+    frames(115);
+    ASSERT_NE(obj("Beast"), nullptr);
+    frames(10);
+    EXPECT_EQ(obj("Beast"), nullptr);
+    EXPECT_EQ(count("dying Beast bar hidden"), 1);
+}
+
+TEST_F(Kits, DamageNumbersNeedTheOptionAndTheTemplate) {
+    struct Case {
+        bool option;
+        bool withTemplate;
+        int numbers;
+    };
+    for (Case c : {Case{true, true, 1}, Case{true, false, 0}, Case{false, true, 0}}) {
+        start(arena(), kNumberTemplate);
+        frames(1);
+        beast().showCombatText = c.option;
+        beast().combatText = c.withTemplate ? &engine->objectTemplate("Number") : nullptr;
+        beast().takeDamage(25);
+        eng::SceneObject* number = engine->scene().findAny("Number(Clone)");
+        EXPECT_EQ(number != nullptr, c.numbers == 1) << c.option << c.withTemplate;
+        EXPECT_EQ(count("shown Beast 25"), c.numbers) << c.option << c.withTemplate;
+        if (number) {
+            EXPECT_EQ(number->get<eng::Text>()->text, "25");
+            EXPECT_GT(number->position().y, obj("Beast")->position().y);
+        }
+        TearDown();
+        hooks.calls.clear();
+        eng::kits::setKitHooks(&hooks);
+    }
+}
+
+TEST_F(Kits, CreaturesChaseThePlayerWithinSightGroundOnesKeepingTheirHeight) {
+    struct Case {
+        bool flying;
+        eng::Vec3 start;
+    };
+    for (Case c : {Case{false, {0, 1, 4.5f}}, Case{true, {0, 3, 4}}}) {
+        start(arena(R"("position": [)" + std::to_string(c.start.x) + "," +
+                    std::to_string(c.start.y) + "," + std::to_string(c.start.z) + "]"));
+        beast().flying = c.flying;
+        frames(1);
+        EXPECT_EQ(beast().target(), obj("Player"));
+        frames(20);
+        EXPECT_EQ(beast().state(), CreatureAI::State::Chase);
+        eng::Vec3 p = obj("Beast")->position();
+        EXPECT_LT(p.z, c.start.z - 0.7f) << c.flying;
+        if (c.flying)
+            EXPECT_LT(p.y, c.start.y - 0.3f) << "flies toward the player";
+        else
+            EXPECT_FLOAT_EQ(p.y, 1);
+        TearDown();
+    }
+}
+
+TEST_F(Kits, ACreatureOutOfSightHasNoTargetAndWanders) {
+    start(arena(R"("position": [0, 1, 20])"));
+    frames(60);
+    EXPECT_EQ(beast().target(), nullptr);
+    EXPECT_EQ(beast().state(), CreatureAI::State::Wander);
+    EXPECT_FLOAT_EQ(obj("Beast")->position().y, 1);
+}
+
+TEST_F(Kits, MeleeAttacksWithinReachOncePerCooldown) {
+    start(arena(R"("position": [0, 1, 1.5])"));
+    frames(1);
+    EXPECT_EQ(beast().state(), CreatureAI::State::Attack);
+    EXPECT_EQ(player().hitPoints, 90);
+    frames(58);
+    EXPECT_EQ(player().hitPoints, 90);
+    frames(2);
+    EXPECT_EQ(player().hitPoints, 80);
+    beast().takeDamage(500);
+    frames(120);
+    EXPECT_EQ(player().hitPoints, 80) << "the dead do not bite";
+}
+
+// --- the player ------------------------------------------------------------------------
+
+TEST_F(Kits, ThePlayerWalksFromTheAxesRelativeToItsYawOnTheGround) {
+    struct Case {
+        float yaw, vertical, horizontal;
+        eng::Vec3 expected;  // after one second at walk speed 5
+    };
+    const Case cases[] = {
+        {0, 1, 0, {0, 1, 5}},
+        {90, 1, 0, {5, 1, 0}},
+        {0, 0, -1, {-5, 1, 0}},
+        {0, 1, 1, {5 * 0.7071f, 1, 5 * 0.7071f}},
+    };
+    for (const Case& c : cases) {
+        start(arena(R"("position": [0, 1, 60])"));
+        frames(1);
+        player().setView(c.yaw, 30);
+        engine->input().setAxisOverride("Vertical", c.vertical);
+        engine->input().setAxisOverride("Horizontal", c.horizontal);
+        frames(60);
+        eng::Vec3 p = obj("Player")->position();
+        EXPECT_NEAR(p.x, c.expected.x, 0.01f) << c.yaw << " " << c.vertical << " " << c.horizontal;
+        EXPECT_NEAR(p.y, c.expected.y, 1e-4f);
+        EXPECT_NEAR(p.z, c.expected.z, 0.01f) << c.yaw << " " << c.vertical << " " << c.horizontal;
+        TearDown();
+    }
+}
+
+TEST_F(Kits, SetViewTurnsThePlayerAndPitchesTheCamera) {
+    start(arena());
+    frames(1);
+    player().setView(90, 20);
+    EXPECT_NEAR(obj("Player")->rotation().yaw(), 90, 1e-3f);
+    EXPECT_NEAR(obj("Player")->rotation().pitch(), 0, 1e-3f);
+    EXPECT_NEAR(obj("Main Camera")->rotation().yaw(), 90, 1e-3f);
+    EXPECT_NEAR(obj("Main Camera")->rotation().pitch(), 20, 1e-3f);
+    EXPECT_NEAR(player().viewDirection().x, std::cos(20 * eng::kDegToRad), 1e-4f);
+    player().setView(0, 120);
+    EXPECT_FLOAT_EQ(player().pitch(), FirstPersonPlayer::kMaxPitch);
+}
+
+TEST_F(Kits, MouseLookUsesTheCameraLookStatics) {
+    start(arena());
+    ASSERT_TRUE(eng::statics().contains("CameraLook.sensitivity"));
+    ASSERT_TRUE(eng::statics().contains("CameraLook.smoothSpeed"));
+    EXPECT_FLOAT_EQ(eng::kits::CameraLook::sensitivity, 4);
+    EXPECT_FLOAT_EQ(eng::kits::CameraLook::smoothSpeed, 0.35f);
+    frames(1);
+    eng::kits::CameraLook::smoothSpeed = 1;
+    frameWith([](eng::Input& in) { in.addMouseDelta({10, -5, 0}); });
+    EXPECT_NEAR(player().yaw(), 4, 1e-4f);
+    EXPECT_NEAR(player().pitch(), -2, 1e-4f);
+
+    eng::kits::CameraLook::smoothSpeed = 0.5f;
+    frameWith([](eng::Input& in) { in.addMouseDelta({10, 0, 0}); });
+    EXPECT_NEAR(player().yaw(), 6, 1e-4f) << "half of the way to 8";
+    frames(30);
+    EXPECT_NEAR(player().yaw(), 8, 1e-3f);
+}
+
+TEST_F(Kits, TheUseRayReportsWhatItRestsOnAfterTheFrameBegins) {
+    start(arena(R"("position": [0, 1, 40])", R"(,
+  {"name": "Crate", "position": [0, 1.6, 2], "components": [{"type": "BoxCollider"}]})"));
+    frames(1);
+    EXPECT_EQ(hooks.calls, (std::vector<std::string>{"starting", "frame", "use Crate"}));
+    EXPECT_EQ(player().useTarget(), obj("Crate"));
+    hooks.calls.clear();
+    player().setView(180, 0);
+    frames(1);
+    EXPECT_EQ(hooks.calls, (std::vector<std::string>{"frame", "use none"}));
+    obj("Crate")->setPosition({0, 1.6f, -4});
+    frames(1);
+    EXPECT_EQ(hooks.calls.back(), "use none") << "beyond the reach";
+}
+
+TEST_F(Kits, DamageAndHealingStayWithinTheirBounds) {
+    start(arena(R"("position": [0, 1, 40])"));
+    frames(1);
+    player().takeDamage(30, nullptr, true);
+    player().heal(50);
+    EXPECT_EQ(player().hitPoints, 100);
+    player().takeDamage(130, obj("Beast"), false);
+    EXPECT_EQ(player().hitPoints, 0);
+    EXPECT_TRUE(player().dead());
+    player().heal(50);
+    EXPECT_EQ(player().hitPoints, 0) << "the dead are not healed";
+}
+
+TEST_F(Kits, DeathFadesOverGameTimeThenReloadsTheScene) {
+    start(arena(R"("position": [0, 1, 40])"));
+    frames(1);
+    const uint64_t loads = engine->sceneLoadCount();
+    engine->find("Player")->get<FirstPersonPlayer>()->receiveDamage(100, nullptr, true);
+    EXPECT_TRUE(player().dead());
+    EXPECT_FLOAT_EQ(player().fade(), 0);
+    frames(36);
+    EXPECT_NEAR(player().fade(), 0.5f, 1e-3f);
+    engine->time().setTimeScale(0);
+    frames(200);
+    EXPECT_NEAR(player().fade(), 0.5f, 1e-3f) << "a paused game holds the fade";
+    EXPECT_EQ(engine->sceneLoadCount(), loads);
+    engine->time().setTimeScale(1);
+    frames(35);
+    EXPECT_EQ(engine->sceneLoadCount(), loads);
+    frames(1);
+    EXPECT_EQ(engine->sceneLoadCount(), loads + 1);
+    EXPECT_EQ(player().hitPoints, 100) << "a fresh player in the reloaded scene";
+    EXPECT_FALSE(player().dead());
+}
+
+// --- weapons ---------------------------------------------------------------------------
+
+TEST_F(Kits, AShotHandsDamageToTheCreatureInFront) {
+    start(arena());
+    frames(1);
+    rifle().setTriggerHeld(true);
+    frames(1);
+    rifle().setTriggerHeld(false);
+    EXPECT_EQ(beast().hitPoints, 75) << "the hit lands on the creature's child collider";
+    EXPECT_EQ(rifle().cartridges, 2);
+    frames(6);
+    player().setView(90, 0);
+    rifle().setTriggerHeld(true);
+    frames(1);
+    EXPECT_EQ(beast().hitPoints, 75);
+    EXPECT_EQ(rifle().cartridges, 1);
+}
+
+TEST_F(Kits, FiringKeepsTheFireRateAndReloadsAnEmptyMagazine) {
+    start(arena(R"("position": [0, 1, 40])"));
+    PlayerWeapon& w = rifle();
+    w.magazineSize = w.cartridges = 100;
+    frames(1);
+    w.setTriggerHeld(true);
+    frames(60);
+    EXPECT_EQ(w.shotsFired(), 10u) << "ten shots in one second at fire rate 10";
+    w.setTriggerHeld(false);
+    frames(10);
+
+    w.cartridges = 3;
+    w.magazineSize = 3;
+    w.setTriggerHeld(true);
+    frames(13);  // shots in frames 1, 7 and 13
+    w.setTriggerHeld(false);
+    EXPECT_EQ(w.cartridges, 0);
+    EXPECT_TRUE(w.reloading()) << "an empty magazine reloads by itself";
+    frames(29);
+    EXPECT_TRUE(w.reloading());
+    frames(1);
+    EXPECT_FALSE(w.reloading()) << "half a second later";
+    EXPECT_EQ(w.cartridges, 3);
+    EXPECT_EQ(w.ammoCount, 2);
+    w.setTriggerHeld(false);
+    frameWith([](eng::Input& in) { in.setMouseButton(0, true); });
+    frameWith([](eng::Input& in) { in.setMouseButton(0, false); });
+    EXPECT_EQ(w.cartridges, 2) << "mouse button 0 fires too";
+
+    frameWith([](eng::Input& in) { in.setKey(eng::Key::R, true); });
+    frameWith([](eng::Input& in) { in.setKey(eng::Key::R, false); });
+    frames(40);
+    EXPECT_EQ(w.cartridges, 3);
+    EXPECT_EQ(w.ammoCount, 1);
+    nlohmann::json entry;
+    w.dumpState(entry);
+    EXPECT_EQ(entry["cartridges"], 3);
+    EXPECT_EQ(entry["ammo"], 1);
+}
+
+TEST_F(Kits, NumberKeysSelectAWeaponThePlayerHas) {
+    start(arena());
+    frames(1);
+    auto press = [this](eng::Key k) {
+        frameWith([k](eng::Input& in) { in.setKey(k, true); });
+        frameWith([k](eng::Input& in) { in.setKey(k, false); });
+    };
+    press(eng::Key::Digit3);  // not owned
+    EXPECT_TRUE(obj("Rifle")->activeSelf());
+    press(eng::Key::Digit2);
+    EXPECT_FALSE(obj("Rifle")->activeSelf());
+    EXPECT_TRUE(obj("Pistol")->activeSelf());
+    press(eng::Key::Digit1);
+    EXPECT_TRUE(obj("Rifle")->activeSelf());
+    EXPECT_FALSE(obj("Pistol")->activeSelf());
+    EXPECT_EQ(PlayerWeapon::weaponsOf(player()).size(), 3u);
+}
+
+TEST_F(Kits, ScorePopupsAreRecordedWithTheirGameTime) {
+    start(arena());
+    frames(30);
+    eng::kits::showScorePopup(*engine, "30 coins");
+    ASSERT_EQ(eng::kits::scorePopups().size(), 1u);
+    EXPECT_EQ(eng::kits::scorePopups()[0].message, "30 coins");
+    EXPECT_NEAR(eng::kits::scorePopups()[0].gameTime, 0.5, 1e-6);
+    for (size_t i = 0; i < eng::kits::kMaxScorePopups + 5; ++i)
+        eng::kits::showScorePopup(*engine, "x");
+    EXPECT_EQ(eng::kits::scorePopups().size(), eng::kits::kMaxScorePopups);
+    eng::kits::clearScorePopups();
+    EXPECT_TRUE(eng::kits::scorePopups().empty());
+}
+
+}  // namespace
