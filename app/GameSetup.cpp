@@ -5,10 +5,18 @@
 #include "eng/AdsSystem.h"
 #include "eng/Engine.h"
 #include "foundation/FoundationComponents.h"
+// Levels: physics, the kits and the game's level code.
+#include "LevelVerbs.h"
+#include "eng/Physics.h"
+#include "eng/kits/Kits.h"
+#include "levels/LevelsComponents.h"
 
 namespace app {
 
-void registerGameStatics() { game::registerFoundationStatics(); }
+void registerGameStatics() {
+    game::registerFoundationStatics();
+    game::registerLevelsStatics();
+}
 
 GameSetup::GameSetup(eng::Engine& engine) : engine_(engine) {
     registerGameStatics();
@@ -16,6 +24,12 @@ GameSetup::GameSetup(eng::Engine& engine) : engine_(engine) {
     // Ads: the run's one ad service, and the components that use it.
     systems_.push_back(std::make_unique<eng::AdsSystem>(engine));
     game::registerAdsComponents(engine.registry());
+    // Levels: the physics system, the kits, and the game's level components and kit hooks.
+    systems_.push_back(std::make_unique<eng::PhysicsSystem>(engine));
+    eng::registerPhysicsComponents(engine.registry());
+    eng::kits::registerKits(engine.registry());
+    game::registerLevelsComponents(engine.registry());
+    game::installLevelHooks();
 }
 
 GameSetup::~GameSetup() {
@@ -25,6 +39,7 @@ GameSetup::~GameSetup() {
 void GameSetup::addVerbs(ScenarioVerbs& verbs) {
     addCoreVerbs(verbs);
     addAdVerbs(verbs);
+    addLevelVerbs(verbs);
 }
 
 void GameSetup::addDumpSections(StateDump& dump) { addAdDumpSection(dump); }

@@ -5,6 +5,7 @@
 #include <iostream>
 #include <sstream>
 
+#include "Autoplay.h"
 #include "GameSetup.h"
 #include "Scenario.h"
 #include "StateDump.h"
@@ -26,6 +27,8 @@ namespace {
 constexpr long kDefaultFrames = 600;
 // A `wait scene` that sees no such scene for this many frames fails.
 constexpr long kWaitLimit = 100000;
+// A bot run that neither clears its levels nor fails stops after an hour of frames at 60 Hz.
+constexpr long kAutoplayFrameCap = 216000;
 
 struct Failure {
     int code;
@@ -92,7 +95,9 @@ int run(const Options& o) {
     uint64_t sceneLoads = engine.sceneLoadCount();
     size_t next = 0;
     std::vector<eng::Key> releaseNext;
-    const long limit = o.frames ? *o.frames : (lines.empty() ? kDefaultFrames : -1);
+    std::unique_ptr<Autoplay> bot;
+    if (o.autoplayLevels) bot = std::make_unique<Autoplay>(engine, *o.autoplayLevels);
+    const long limit = o.frames ? *o.frames : bot ? kAutoplayFrameCap : (lines.empty() ? kDefaultFrames : -1);
 
     while (limit < 0 || frame < limit) {
         if (engine.sceneLoadCount() != sceneLoads) {
@@ -143,16 +148,20 @@ int run(const Options& o) {
             ++next;
         }
 
+        if (bot) bot->beforeFrame();
         bool more = engine.runFrame();
         ++frame;
+        if (bot) bot->afterFrame();
         for (auto& target : dumpsAfter)
             if (!dump.write(engine, target)) throw Failure{2, target + ": cannot be written"};
         if (!more) break;  // the game quit
-        if (limit < 0 && next >= lines.size()) break;
+        if (bot && bot->finished() && next >= lines.size()) break;
+        if (!bot && limit < 0 && next >= lines.size()) break;
     }
     engine.flushStore();
     if (!o.dumpPath.empty() && !dump.write(engine, o.dumpPath))
         throw Failure{2, o.dumpPath + ": cannot be written"};
+    if (bot) std::cout << bot->summaryLine() << '\n' << std::flush;
     return 0;
 }
 }  // namespace
