@@ -127,8 +127,8 @@ TEST_F(PhysicsObjects, ABodyWithoutGravityStaysInTheAir) {
     start(R"({"objects": [{"name": "Balloon", "position": [0, 3, 0], "components": [
         {"type": "SphereCollider"}, {"type": "Rigidbody", "useGravity": false}]}]})");
     frames(120);
-    // Within the creep of a per-frame cancel (see Rigidbody.h); a falling body drops 19 m.
-    EXPECT_NEAR(obj("Balloon")->position().y, 3, 0.1f);
+    // A falling body would have dropped 19 m by now.
+    EXPECT_EQ(obj("Balloon")->position().y, 3.0f);
 }
 
 TEST_F(PhysicsObjects, AnExplosionPushesDynamicBodiesAway) {

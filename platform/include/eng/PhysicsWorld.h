@@ -69,7 +69,8 @@ struct BodyDesc {
     float mass = 0;     // 0 = static
     bool kinematic = false;
     bool trigger = false;
-    int layer = 0;  // 0..31
+    bool useGravity = true;  // false: a dynamic body that gravity does not pull
+    int layer = 0;           // 0..31
 };
 
 struct ContactEvent {

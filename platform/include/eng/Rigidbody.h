@@ -12,9 +12,7 @@ public:
     static constexpr const char* kTypeName = "Rigidbody";
     float mass = 1;
     bool isKinematic = false;
-    // Off: the system cancels gravity with an upward impulse every frame. The world runs
-    // finer substeps than that, so such a body creeps upward by g·h² per substep h (about
-    // 4 cm per second at 60 frames per second).
+    // Off: gravity does not pull the body.
     bool useGravity = true;
 
     bool dynamic() const { return !isKinematic && mass > 0; }

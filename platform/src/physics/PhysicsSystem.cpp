@@ -79,6 +79,7 @@ void PhysicsSystem::makeBody(Collider& c) {
     d.mass = rb && rb->dynamic() ? rb->mass : 0;
     d.kinematic = rb && rb->isKinematic;
     d.trigger = c.isTrigger;
+    d.useGravity = !rb || rb->useGravity;
     d.layer = o.layer();
     try {
         c.body_ = world_.add(d);
@@ -128,9 +129,6 @@ void PhysicsSystem::beforeFrameStep(Engine& engine) {
         if (!live) continue;
         if (world_.layer(id) != o.layer()) world_.setLayer(id, o.layer());
         world_.setPose(id, o.position(), o.rotation());
-        const Rigidbody* rb = o.get<Rigidbody>();
-        if (rb && rb->dynamic() && !rb->useGravity && dt > 0)
-            world_.applyImpulse(id, {0, -PhysicsWorld::kGravity * rb->mass * dt, 0});
     }
 
     world_.step(dt);

@@ -368,6 +368,11 @@ BodyId PhysicsWorld::add(const BodyDesc& desc) {
     }
     if (desc.trigger) flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
     b.rigid->setCollisionFlags(flags);
+    if (!desc.useGravity) {
+        // The world gives every body its gravity when added, unless the body opts out.
+        b.rigid->setFlags(b.rigid->getFlags() | BT_DISABLE_WORLD_GRAVITY);
+        b.rigid->setGravity(btVector3(0, 0, 0));
+    }
     impl_->addToWorld(b);
     return id;
 }
