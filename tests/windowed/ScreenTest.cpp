@@ -1,20 +1,15 @@
 // Runs the window demo under a virtual X server with software OpenGL and checks what it drew.
 #include <gtest/gtest.h>
 
-#define STB_IMAGE_IMPLEMENTATION
-#define STB_IMAGE_STATIC
-#include <stb_image.h>
-
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 
 #include "DemoScene.h"
 #include "Mat4.h"
 #include "Renderer.h"
+#include "ScreenImage.h"
 #include "Screenshot.h"
 #include "WidgetLayer.h"
 #include "Window.h"
@@ -25,52 +20,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-struct Image {
-    int width = 0, height = 0;
-    std::vector<uint8_t> rgb;
-    bool load(const std::string& path) {
-        int channels = 0;
-        uint8_t* data = stbi_load(path.c_str(), &width, &height, &channels, 3);
-        if (!data) return false;
-        rgb.assign(data, data + static_cast<size_t>(width) * height * 3);
-        stbi_image_free(data);
-        return true;
-    }
-    const uint8_t* at(int x, int y) const { return &rgb[(static_cast<size_t>(y) * width + x) * 3]; }
-    template <class Pred>
-    int count(int x0, int y0, int x1, int y1, Pred pred) const {
-        int n = 0;
-        for (int y = std::max(0, y0); y < std::min(height, y1); ++y)
-            for (int x = std::max(0, x0); x < std::min(width, x1); ++x) {
-                const uint8_t* p = at(x, y);
-                if (pred(p[0], p[1], p[2])) ++n;
-            }
-        return n;
-    }
-};
-
-bool onPath(const char* program) {
-    std::string cmd = std::string("command -v ") + program + " >/dev/null 2>&1";
-    return std::system(cmd.c_str()) == 0;
-}
-
-std::string readFile(const fs::path& p) {
-    std::ifstream f(p);
-    std::stringstream s;
-    s << f.rdbuf();
-    return s.str();
-}
-
-// Environment for programs that draw on the virtual screen. The software GL driver is unloaded
-// when the window closes, taking the stacks of its own leftovers with it, so leak checking of
-// sanitizer builds cannot tell them from ours there; address and undefined-behaviour checks
-// stay on. The pure tests in this folder keep leak checking.
-const std::string kScreenEnv =
-    "LIBGL_ALWAYS_SOFTWARE=1 SDL_AUDIODRIVER=dummy LSAN_OPTIONS=detect_leaks=0 ";
-
-int exitCode(int status) {
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
+using Image = ScreenImage;
 
 // Runs the demo in a fresh virtual screen and loads its screenshot.
 bool shoot(const std::string& name, const std::string& extra, Image& image, std::string& log) {
@@ -80,16 +30,8 @@ bool shoot(const std::string& name, const std::string& extra, Image& image, std:
     std::string cmd = kScreenEnv +
                       "xvfb-run -a -s \"-screen 0 "
                       "1280x720x24\" \"" TARN_WINDOW_DEMO "\" --screenshot \"" +
-                      png.string() + "\" --frames 4 " + extra + " >\"" + err.string() + "\" 2>&1";
-    // xvfb-run picks a free display number, and two runs that start together can pick the
-    // same one; a second try gets another.
-    for (int attempt = 0; attempt < 3; ++attempt) {
-        int status = std::system(cmd.c_str());
-        log = readFile(err);
-        if (exitCode(status) == 0) return image.load(png.string());
-        if (log.find("Xvfb failed") == std::string::npos) return false;
-    }
-    return false;
+                      png.string() + "\" --frames 4 " + extra;
+    return runOnVirtualScreen(cmd, err, log) == 0 && image.load(png.string());
 }
 
 int channel(float v) {
@@ -102,7 +44,7 @@ bool near(const uint8_t* p, int r, int g, int b, int tolerance) {
 }
 
 class DemoScreenshot : public ::testing::Test {
-  protected:
+protected:
     static void SetUpTestSuite() {
         if (!onPath("xvfb-run")) return;
         ran = true;
@@ -123,15 +65,7 @@ class DemoScreenshot : public ::testing::Test {
 }  // namespace
 
 TEST_F(DemoScreenshot, IsNotBlank) {
-    std::vector<uint32_t> colours;
-    for (int y = 0; y < image.height; y += 4)
-        for (int x = 0; x < image.width; x += 4) {
-            const uint8_t* p = image.at(x, y);
-            colours.push_back(static_cast<uint32_t>(p[0] << 16 | p[1] << 8 | p[2]));
-        }
-    std::sort(colours.begin(), colours.end());
-    colours.erase(std::unique(colours.begin(), colours.end()), colours.end());
-    EXPECT_GT(colours.size(), 100u);
+    EXPECT_GT(image.distinctColours(), 100u);
 }
 
 TEST_F(DemoScreenshot, SkyAboveAndLitGroundBelow) {
@@ -275,7 +209,7 @@ TEST(Screenshot, WritesRowsTopFirstAndRejectsMismatchedData) {
 
 // Widget interactions in a real window. These need a display; UnderXvfb runs them in one.
 class LiveWindow : public ::testing::Test {
-  protected:
+protected:
     void SetUp() override {
         if (!std::getenv("DISPLAY")) GTEST_SKIP() << "needs a display; UnderXvfb runs it";
         WindowConfig config;

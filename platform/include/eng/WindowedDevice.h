@@ -21,9 +21,9 @@ namespace eng {
 struct WindowedConfig {
     int width = 1280, height = 720;
     bool fullscreen = false;
-    std::string soundsDir;    // the generated sound files; empty: the build's sounds folder
-    double fixedDelta = 0;    // above 0: every frame lasts this long (repeatable screenshots)
-    bool sound = true;        // false: play nothing (no audio device is opened)
+    std::string soundsDir;  // the generated sound files; empty: the build's sounds folder
+    double fixedDelta = 0;  // above 0: every frame lasts this long (repeatable screenshots)
+    bool sound = true;      // false: play nothing (no audio device is opened)
 };
 
 class WindowedDevice : public Device {

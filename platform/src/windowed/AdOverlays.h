@@ -15,7 +15,7 @@ class AdService;
 namespace eng::windowed {
 
 class AdOverlays {
-  public:
+public:
     static constexpr float kInterstitialSeconds = 3;  // until the close button shows
     static constexpr float kRewardedSeconds = 5;      // until the reward is earned
 
@@ -31,7 +31,7 @@ class AdOverlays {
     // Adds the banners and the show on screen to the frame.
     void addTo(RenderFrame& frame);
 
-  private:
+private:
     void follow();  // notices a new show or one that ended elsewhere
 
     ads::AdService* service_;

@@ -8,6 +8,8 @@
 #include "eng/Engine.h"
 #include "eng/Renderable.h"
 #include "eng/Widgets.h"
+#include "eng/kits/CreatureAI.h"
+#include "eng/kits/PlayerWeapon.h"
 
 namespace eng::windowed {
 namespace {
@@ -53,31 +55,26 @@ MeshDraw meshFor(const SceneObject& o, const Renderable& r) {
     return d;
 }
 
-// The collider types are matched by their registered names, so the device does not depend
-// on the physics module being linked; the shape's fields are plain data.
+// A collider without a Renderable shows its shape in grey; trigger volumes stay invisible.
 bool colliderShape(const SceneObject& o, MeshDraw& d) {
     const Collider* collider = nullptr;
     Vec3 size;
-    for (const auto& c : o.components()) {
-        if (!c->live()) continue;
-        const std::string& type = c->typeName();
-        if (type == BoxCollider::kTypeName) {
-            auto* box = static_cast<const BoxCollider*>(c.get());
+    for (const Collider* c : o.getAll<Collider>()) {
+        if (!c->live() || c->isTrigger) continue;
+        if (auto* box = dynamic_cast<const BoxCollider*>(c)) {
             d.kind = Primitive::Box;
             size = box->size;
-        } else if (type == SphereCollider::kTypeName) {
-            float diameter = static_cast<const SphereCollider*>(c.get())->radius * 2;
+        } else if (auto* sphere = dynamic_cast<const SphereCollider*>(c)) {
             d.kind = Primitive::Sphere;
-            size = {diameter, diameter, diameter};
-        } else if (type == CapsuleCollider::kTypeName) {
-            auto* capsule = static_cast<const CapsuleCollider*>(c.get());
-            d.kind = Primitive::Capsule;
+            size = Vec3{1, 1, 1} * (sphere->radius * 2);
+        } else if (auto* capsule = dynamic_cast<const CapsuleCollider*>(c)) {
             // The built-in capsule is 2 units tall with radius 0.5.
+            d.kind = Primitive::Capsule;
             size = {capsule->radius * 2, capsule->height * 0.5f, capsule->radius * 2};
         } else {
             continue;
         }
-        collider = static_cast<const Collider*>(c.get());
+        collider = c;
         break;
     }
     if (!collider) return false;
@@ -86,57 +83,101 @@ bool colliderShape(const SceneObject& o, MeshDraw& d) {
     d.position = o.position() + d.rotation.rotate(times(collider->center, scale));
     d.scale = times(scale, size);
     d.colour = {0.55f, 0.56f, 0.58f, 1};
-    return !collider->isTrigger;  // trigger volumes are invisible in the game
+    return true;
 }
 
-void addView(Engine& engine, RenderFrame& frame) {
-    SceneObject* cameraObject = engine.find("Main Camera");
-    const Camera* camera = cameraObject ? cameraObject->get<Camera>() : nullptr;
-    if (!camera) {
-        for (const auto& o : engine.scene().objects())
-            if (auto* c = o->get<Camera>(); c && c->live()) {
-                camera = c;
-                cameraObject = o.get();
-                break;
-            }
+// A creature stands on its object's position (a flyer hovers there), with its health bar
+// above its head while it lives.
+void addCreature(const SceneObject& o, const kits::CreatureAI& creature, bool hasRenderable,
+                 RenderFrame& frame) {
+    Vec3 scale = worldScale(o);
+    if (!hasRenderable) {
+        MeshDraw d;
+        d.kind = Primitive::Model;
+        d.model = creature.flying ? "flying_creature" : "ground_creature";
+        d.position = o.position();
+        d.rotation = o.rotation();
+        d.scale = scale;
+        d.colour = creature.flying ? Colour{0.35f, 0.3f, 0.55f, 1} : Colour{0.45f, 0.36f, 0.3f, 1};
+        frame.meshes.push_back(d);
     }
-    if (!camera) return;
-    frame.camera.position = cameraObject->position();
-    frame.camera.rotation = cameraObject->rotation();
+    if (creature.dead() || creature.maxHitPoints <= 0) return;
+    HealthBar bar;
+    bar.position = o.position() + Vec3{0, (creature.flying ? 0.8f : 1.5f) * scale.y, 0};
+    bar.fill = std::clamp(
+        static_cast<float>(creature.hitPoints) / static_cast<float>(creature.maxHitPoints), 0.0f,
+        1.0f);
+    frame.bars.push_back(bar);
+}
+
+void addView(const SceneObject* view, RenderFrame& frame) {
+    if (!view) return;
+    const Camera* camera = view->get<Camera>();
+    frame.camera.position = view->position();
+    frame.camera.rotation = view->rotation();
     frame.camera.verticalFovDeg = camera->fieldOfView;
     frame.camera.nearPlane = camera->nearPlane;
     frame.camera.farPlane = camera->farPlane;
 }
 
-// The rifle, held at the lower right of the view, while the player's weapon is live.
-void addRifle(Engine& engine, RenderFrame& frame) {
-    bool armed = false;
-    for (const auto& o : engine.scene().objects())
-        if (Component* w = o->getByTypeName("PlayerWeapon"); w && w->live()) armed = true;
-    if (!armed) return;
-    const CameraView& cam = frame.camera;
+bool isBelow(const SceneObject* o, const SceneObject* ancestor) {
+    for (; o; o = o->parent())
+        if (o == ancestor) return true;
+    return false;
+}
+
+const SceneObject* viewObject(Engine& engine) {
+    SceneObject* o = engine.find("Main Camera");
+    if (o && o->get<Camera>()) return o;
+    for (const auto& other : engine.scene().objects())
+        if (auto* c = other->get<Camera>(); c && c->live()) return other.get();
+    return nullptr;
+}
+
+// The player's weapon shows as the rifle model where the scene holds it in front of the
+// camera; a weapon that sits elsewhere is held at the lower right of the view.
+MeshDraw rifleFor(const SceneObject& weapon, const SceneObject* view, const CameraView& cam) {
     MeshDraw rifle;
     rifle.kind = Primitive::Model;
     rifle.model = "rifle";
     rifle.scale = {0.7f, 0.7f, 0.7f};
     rifle.colour = {0.18f, 0.18f, 0.2f, 1};
+    if (view && &weapon != view && isBelow(&weapon, view)) {
+        rifle.position = weapon.position();
+        rifle.rotation = weapon.rotation();
+        return rifle;
+    }
     rifle.rotation = cam.rotation * Quat::fromYawPitchRoll(-3, 2);
     rifle.position = cam.position + cam.rotation.right() * 0.2f + cam.rotation.up() * -0.17f +
                      cam.rotation.forward() * 0.5f;
-    frame.meshes.push_back(rifle);
+    return rifle;
 }
 
-void addObjects(Engine& engine, RenderFrame& frame) {
+void addObjects(Engine& engine, const SceneObject* view, RenderFrame& frame) {
     for (const auto& o : engine.scene().objects()) {
         if (!o->activeInScene()) continue;
+        bool armed = false;
+        for (const kits::PlayerWeapon* w : o->getAll<kits::PlayerWeapon>())
+            armed = armed || (w->live() && w->haveWeapon);
+        if (armed) {
+            frame.meshes.push_back(rifleFor(*o, view, frame.camera));
+            continue;
+        }
         bool drawn = false;
         for (const Renderable* r : o->getAll<Renderable>())
             if (r->live()) {
                 frame.meshes.push_back(meshFor(*o, *r));
                 drawn = true;
             }
+        const kits::CreatureAI* creature = o->get<kits::CreatureAI>();
+        if (creature && creature->live()) {
+            addCreature(*o, *creature, drawn, frame);
+            continue;
+        }
+        // The body that carries the camera would only hide the view.
         MeshDraw shape;
-        if (!drawn && colliderShape(*o, shape)) frame.meshes.push_back(shape);
+        if (!drawn && !isBelow(view, o.get()) && colliderShape(*o, shape))
+            frame.meshes.push_back(shape);
     }
 }
 
@@ -158,7 +199,7 @@ GroupState groupOf(const SceneObject& o) {
 }
 
 class WidgetBuilder {
-  public:
+public:
     WidgetBuilder(RenderFrame& frame, int width, int height)
         : frame_(frame), width_(static_cast<float>(width)), height_(static_cast<float>(height)) {}
 
@@ -204,7 +245,7 @@ class WidgetBuilder {
         frame_.widgets.push_back(std::move(w));
     }
 
-  private:
+private:
     void place(const ScreenRect* rect, WidgetDraw& w) {
         const float scale = frame_.uiScale;
         if (!rect) {
@@ -222,8 +263,7 @@ class WidgetBuilder {
         w.offset = {rect->x, rect->y};
         // The layer scales sizes by the HUD scale; relative sizes are already screen pixels.
         w.size = {rect->relativeWidth > 0 ? rect->relativeWidth * width_ / scale : rect->width,
-                  rect->relativeHeight > 0 ? rect->relativeHeight * height_ / scale
-                                           : rect->height};
+                  rect->relativeHeight > 0 ? rect->relativeHeight * height_ / scale : rect->height};
     }
 
     RenderFrame& frame_;
@@ -251,9 +291,9 @@ RenderFrame SceneAdapter::build(Engine& engine, int width, int height) {
     RenderFrame frame;
     frame.uiScale = std::max(0.25f, std::min(static_cast<float>(width) / kReferenceWidth,
                                              static_cast<float>(height) / kReferenceHeight));
-    addView(engine, frame);
-    addObjects(engine, frame);
-    addRifle(engine, frame);
+    const SceneObject* view = viewObject(engine);
+    addView(view, frame);
+    addObjects(engine, view, frame);
     addWidgets(engine, frame, width, height);
     frame.crosshair = engine.findWithTag("Player") != nullptr;
     return frame;

@@ -16,7 +16,7 @@ class Scene;
 namespace eng::windowed {
 
 class SceneAdapter {
-  public:
+public:
     // ScreenRect offsets and fixed sizes are pixels on a screen of this size; larger and
     // smaller windows scale the HUD by the smaller of the two ratios.
     static constexpr float kReferenceWidth = 1280, kReferenceHeight = 720;

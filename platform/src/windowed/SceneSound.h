@@ -11,7 +11,7 @@
 namespace eng::windowed {
 
 class SceneSound : public AudioOutput {
-  public:
+public:
     SceneSound(SoundOutput& output, std::string soundsDir);
 
     void play(const AudioSource& source) override;
@@ -23,7 +23,7 @@ class SceneSound : public AudioOutput {
     // The first clip that could not be loaded, for one log line; empty when none.
     const std::string& problem() const { return problem_; }
 
-  private:
+private:
     // Sources share a bounded set of mixer slots; a slot is taken back from a source whose
     // sound has ended.
     static constexpr int kSlots = 48;
@@ -32,7 +32,7 @@ class SceneSound : public AudioOutput {
     SoundOutput& output_;
     std::string soundsDir_;
     std::map<const AudioSource*, int> slots_;  // keys are never dereferenced
-    std::set<std::string> missing_;  // files that did not load are not tried again
+    std::set<std::string> missing_;            // files that did not load are not tried again
     std::string problem_;
 };
 

@@ -138,8 +138,8 @@ struct WindowedDevice::Parts {
     }
 
     void draw(Engine& engine) {
-        RenderFrame frame = windowed::SceneAdapter::build(engine, input.windowWidth,
-                                                          input.windowHeight);
+        RenderFrame frame =
+            windowed::SceneAdapter::build(engine, input.windowWidth, input.windowHeight);
         ads->addTo(frame);
         windowed::RenderStats stats = renderer->draw(frame, input.windowWidth, input.windowHeight);
         if (!stats.problem.empty() && !renderProblemLogged) {
@@ -149,8 +149,7 @@ struct WindowedDevice::Parts {
         widgets->draw(frame, window->events(), input);
         if (!capturePath.empty()) {
             captured = windowed::Screenshot::capture(renderer->gl(), input.windowWidth,
-                                                     input.windowHeight, capturePath,
-                                                     captureError);
+                                                     input.windowHeight, capturePath, captureError);
             capturePath.clear();
         }
         if (sceneSound && !sceneSound->problem().empty() && !soundProblemLogged) {

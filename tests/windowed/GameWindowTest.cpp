@@ -1,0 +1,143 @@
+// Runs the game itself in a window on a virtual screen and checks what its screenshots show:
+// the HUD of a level where its scene puts the labels, the first scene's menu, and the plain
+// error without a display.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <nlohmann/json.hpp>
+
+#include "ScreenImage.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+struct PixelRect {
+    int x0, y0, x1, y1;
+};
+
+// Where a widget of a scene file lands on a 1280x720 window (the HUD's reference size), from
+// its ScreenRect: anchor point, centre offset and size.
+PixelRect rectOf(const std::string& sceneName, const std::string& objectName) {
+    std::ifstream in(fs::path(TARN_CONTENT_DIR) / "scenes" / (sceneName + ".json"));
+    nlohmann::json scene = nlohmann::json::parse(in);
+    std::function<const nlohmann::json*(const nlohmann::json&)> find =
+        [&](const nlohmann::json& objects) -> const nlohmann::json* {
+        for (const auto& o : objects) {
+            if (o.value("name", "") == objectName) return &o;
+            if (o.contains("children"))
+                if (const nlohmann::json* hit = find(o["children"])) return hit;
+        }
+        return nullptr;
+    };
+    const nlohmann::json* object = find(scene["objects"]);
+    if (!object) throw std::runtime_error(sceneName + " has no object " + objectName);
+    for (const auto& c : (*object)["components"])
+        if (c["type"] == "ScreenRect") {
+            float cx = c.value("anchorX", 0.5f) * 1280 + c.value("x", 0.0f);
+            float cy = c.value("anchorY", 0.5f) * 720 + c.value("y", 0.0f);
+            float w = c.value("width", 100.0f), h = c.value("height", 30.0f);
+            return {static_cast<int>(cx - w / 2), static_cast<int>(cy - h / 2),
+                    static_cast<int>(cx + w / 2), static_cast<int>(cy + h / 2)};
+        }
+    throw std::runtime_error(objectName + " has no ScreenRect");
+}
+
+bool whitish(uint8_t r, uint8_t g, uint8_t b) {
+    return r > 215 && g > 215 && b > 215;
+}
+
+// Runs tarnvale with a fresh store and loads the screenshot of its last frame.
+class GameShot {
+public:
+    GameShot(const std::string& name, const std::string& flags) {
+        fs::path dir = fs::path(TARN_TEST_OUTPUT_DIR) / name;
+        fs::remove_all(dir);
+        fs::create_directories(dir);
+        fs::path png = dir / "shot.png";
+        std::string cmd =
+            kScreenEnv + "XDG_CONFIG_HOME=\"" + dir.string() +
+            "\" xvfb-run -a -s \"-screen 0 1280x720x24\" \"" TARN_GAME "\" --store \"" +
+            (dir / "prefs.db").string() + "\" --screenshot \"" + png.string() + "\" " + flags;
+        code = runOnVirtualScreen(cmd, dir / "run.log", log);
+        loaded = code == 0 && image.load(png.string());
+    }
+    int code = -1;
+    bool loaded = false;
+    std::string log;
+    ScreenImage image;
+};
+
+class GameWindow : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (!onPath("xvfb-run")) GTEST_SKIP() << "xvfb-run is not installed";
+    }
+};
+
+}  // namespace
+
+TEST_F(GameWindow, LevelShowsTheWorldAndTheHudWhereTheSceneLaysItOut) {
+    GameShot shot("level",
+                  "--frames 120 --start-scene \"snow green\" --static LevelsController.levelNo=1");
+    ASSERT_TRUE(shot.loaded) << "exit " << shot.code << ": " << shot.log;
+    const ScreenImage& img = shot.image;
+    ASSERT_EQ(img.width, 1280);
+    ASSERT_EQ(img.height, 720);
+    EXPECT_GT(img.distinctColours(), 50u);
+
+    // The level and coin labels are white text on the sky: some, not all, of their box.
+    for (const char* label : {"Level_no", "coinz"}) {
+        PixelRect r = rectOf("snow green", label);
+        int area = (r.x1 - r.x0) * (r.y1 - r.y0);
+        int text = img.count(r.x0, r.y0, r.x1, r.y1, whitish);
+        EXPECT_GT(text, 30) << label;
+        EXPECT_LT(text, area / 2) << label;
+    }
+    // The health bar is a full red bar.
+    PixelRect bar = rectOf("snow green", "Health_bar");
+    int red = img.count(bar.x0, bar.y0, bar.x1, bar.y1, [](uint8_t r, uint8_t g, uint8_t b) {
+        return r > 150 && g < 80 && b < 80;
+    });
+    EXPECT_GT(red, (bar.x1 - bar.x0) * (bar.y1 - bar.y0) * 3 / 4);
+    // Sky above the horizon, the snow-white ground below it.
+    auto skyish = [](uint8_t r, uint8_t, uint8_t b) { return b > r + 20 && b > 150; };
+    EXPECT_GT(img.count(300, 150, 900, 250, skyish), 600 * 100 * 9 / 10);
+    EXPECT_GT(img.count(100, 450, 600, 600, whitish), 500 * 150 / 2);
+}
+
+TEST_F(GameWindow, FirstSceneShowsItsMenu) {
+    GameShot shot("first", "--frames 20");
+    ASSERT_TRUE(shot.loaded) << "exit " << shot.code << ": " << shot.log;
+    const ScreenImage& img = shot.image;
+    EXPECT_GT(img.distinctColours(), 10u);
+    // The play button: a blue face with its white label in the middle.
+    PixelRect play = rectOf("Start", "PlayLevels");
+    int area = (play.x1 - play.x0) * (play.y1 - play.y0);
+    int face = img.count(play.x0, play.y0, play.x1, play.y1, [](uint8_t r, uint8_t g, uint8_t b) {
+        return b > 140 && b > r + 50 && g < b;
+    });
+    EXPECT_GT(face, area / 2);
+    EXPECT_GT(img.count(play.x0, play.y0, play.x1, play.y1, whitish), 20);
+    PixelRect title = rectOf("Start", "Title");
+    EXPECT_GT(img.count(title.x0, title.y0, title.x1, title.y1, whitish), 200);
+}
+
+TEST_F(GameWindow, BrokenScreenshotPathFailsWithTheFileNamed) {
+    GameShot shot("badpath", "--frames 2 --screenshot /nonexistent-dir/shot.png");
+    EXPECT_EQ(shot.code, 1) << shot.log;
+    EXPECT_NE(shot.log.find("/nonexistent-dir/shot.png"), std::string::npos) << shot.log;
+}
+
+TEST(GameWithoutDisplay, PrintsOneLineSuggestingHeadlessAndExitsWithTwo) {
+    fs::path err = fs::path(TARN_TEST_OUTPUT_DIR) / "game-nodisplay.log";
+    std::string cmd = "env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER \"" TARN_GAME
+                      "\" --frames 5 2>\"" +
+                      err.string() + "\"";
+    EXPECT_EQ(exitCode(std::system(cmd.c_str())), 2);
+    std::string text = readFile(err);
+    EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 1) << text;
+    EXPECT_NE(text.find("no display"), std::string::npos) << text;
+    EXPECT_NE(text.find("--headless"), std::string::npos) << text;
+}
