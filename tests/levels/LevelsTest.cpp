@@ -1,0 +1,367 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "GameSetup.h"
+#include "eng/Engine.h"
+#include "eng/HeadlessDevice.h"
+#include "eng/Statics.h"
+#include "eng/Widgets.h"
+#include "eng/kits/CreatureAI.h"
+#include "eng/kits/FirstPersonPlayer.h"
+#include "foundation/StoreMath.h"
+#include "levels/DisplayTimer.h"
+#include "levels/InGamelevleGreen.h"
+#include "levels/KitAdditions.h"
+#include "levels/Level1.h"
+#include "levels/LevelsController.h"
+#include "levels/TriggerHostage.h"
+#include "levels/WaveLevel.h"
+#include "support/TestContent.h"
+
+namespace {
+
+using testing_support::TestContent;
+
+// A harmless creature template of the given name.
+std::string mob(const std::string& name) {
+    return R"({"object": {"name": ")" + name + R"(", "components": [
+    {"type": "CapsuleCollider"}, {"type": "CreatureAI", "hitPoints": 10, "sightRange": 0, "attackDamage": 0}]}})";
+}
+
+class LevelsTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        app::registerGameStatics();  // so the app-start values are registered before any test sets
+                                     // one
+        eng::statics().resetAll();
+        for (const char* name : {"LowPoly", "redmob", "Mob"})
+            content_.objectTemplate(name, mob(name));
+    }
+    void start(const std::string& sceneJson) {
+        content_.scene("Level", sceneJson);
+        eng::EngineConfig cfg;
+        cfg.contentDir = content_.dir();
+        cfg.useEnvironment = false;
+        engine_ = std::make_unique<eng::Engine>(cfg, device_);
+        setup_ = std::make_unique<app::GameSetup>(*engine_);
+        engine_->loadFirstScene("Level");
+    }
+    void frames(int n) {
+        for (int i = 0; i < n; ++i)
+            engine_->runFrame();
+    }
+    int count(const std::string& name) const {
+        int n = 0;
+        for (auto& o : engine_->scene().objects())
+            if (o->name() == name && !o->destroyPending()) ++n;
+        return n;
+    }
+    // Kills the first living creature of that name.
+    void kill(const std::string& name) {
+        for (auto& o : engine_->scene().objects()) {
+            auto* c = o->name() == name ? o->get<eng::kits::CreatureAI>() : nullptr;
+            if (c && !c->dead()) return c->takeDamage(1000);
+        }
+        FAIL() << "no living " << name;
+    }
+    void TearDown() override {
+        setup_.reset();
+        engine_.reset();
+    }
+
+    TestContent content_{{"Level", "Game menu"}};
+    eng::HeadlessDevice device_{0.1};
+    std::unique_ptr<eng::Engine> engine_;
+    std::unique_ptr<app::GameSetup> setup_;
+};
+
+const char* kLevel1Scene = R"({"objects": [
+  {"name": "P0", "position": [0, 0, 10]}, {"name": "P1", "position": [1, 0, 10]},
+  {"name": "P2", "position": [2, 0, 10]}, {"name": "P3", "position": [3, 0, 10]},
+  {"name": "Director", "components": [{"type": "LevelsController"},
+    {"type": "Level1", "enabled": false, "enemies": ["Mob"], "points": ["P0", "P1", "P2", "P3"]},
+    {"type": "Level2", "enabled": false}]}]})";
+
+TEST_F(LevelsTest, Level1SpawnsItsFirstBatchOfFourThreeSecondsAfterStartAtPointsThreeDownToZero) {
+    game::LevelsController::levelNo = 1;
+    start(kLevel1Scene);
+    frames(30);  // 3.0 s of game time at 0.1 s a frame
+    EXPECT_EQ(count("Mob(Clone)"), 0);
+    EXPECT_EQ(game::InGamelevleGreen::totalEnemies, 5);  // empty store
+    EXPECT_EQ(engine_->store().getInt("totalEnimiesLenght"), 1);
+    frames(4);
+    EXPECT_EQ(count("Mob(Clone)"), 4);
+    EXPECT_EQ(engine_->find("Mob(Clone)")->position().x, 3);  // points[3] comes first
+    frames(60);
+    EXPECT_EQ(count("Mob(Clone)"), 4) << "late routines find the batch used up";
+    EXPECT_EQ(game::Level1::SpawnCount, 0);
+}
+
+TEST_F(LevelsTest, Level1DecidesTheNextBatchWhenTheKillCounterIsBackAtAMultipleOfFour) {
+    game::LevelsController::levelNo = 1;
+    start(kLevel1Scene);
+    frames(70);  // every routine of the first batch has woken
+    for (int i = 0; i < 4; ++i) {
+        kill("Mob(Clone)");
+        frames(1);
+    }
+    EXPECT_EQ(game::CreatureAI::death_counter, 4);
+    EXPECT_EQ(game::Level1::SpawnCount, 1);  // target 5 - 4 kills
+    frames(29);
+    EXPECT_EQ(count("Mob(Clone)"), 0) << "the dead are removed after 2 s";
+    frames(2);
+    EXPECT_EQ(count("Mob(Clone)"), 1) << "the batch of one, 3 s after it was decided";
+}
+
+TEST_F(LevelsTest, Level1BadRosterIndexCreatesNothingButTheCountDrops) {
+    game::LevelsController::levelNo = 1;
+    start(kLevel1Scene);
+    engine_->store().setInt("totalEnimiesLenght", 1);
+    engine_->store().setInt("currentIndexEnimies", 7);
+    frames(40);
+    EXPECT_EQ(count("Mob(Clone)"), 0);
+    EXPECT_EQ(game::Level1::SpawnCount, 0);
+}
+
+TEST_F(LevelsTest, DirectorEnablesOnlyTheChosenScript) {
+    struct Case {
+        int levelNo;
+        bool level1, level2;
+    };
+    for (Case c : {Case{1, true, false}, Case{2, false, true}, Case{0, false, false},
+                   Case{11, false, false}}) {
+        game::LevelsController::levelNo = c.levelNo;
+        start(kLevel1Scene);
+        frames(1);
+        eng::SceneObject* d = engine_->find("Director");
+        EXPECT_EQ(d->getByTypeName("Level1")->enabled(), c.level1) << c.levelNo;
+        EXPECT_EQ(d->getByTypeName("Level2")->enabled(), c.level2) << c.levelNo;
+        TearDown();
+        eng::statics().resetAll();
+    }
+}
+
+std::string waveScene(int n, const std::string& values) {
+    return R"({"objects": [{"name": "G"}, {"name": "F"}, {"name": "Director", "components": [
+      {"type": "Level)" +
+           std::to_string(n) + R"(", "enemies": "LowPoly", "points": "G", "Flyingenemies": "redmob",
+       "Flyingpoints": "F", "totalEnemy": 9)" +
+           values + "}]}]}";
+}
+
+TEST_F(LevelsTest, WaveLevelSetsTheKillTargetWhenCreatedOnlyForItsOwnNumber) {
+    for (int levelNo : {7, 3}) {
+        game::LevelsController::levelNo = levelNo;
+        game::InGamelevleGreen::totalEnemies = 42;
+        start(waveScene(7, ""));
+        EXPECT_EQ(game::InGamelevleGreen::totalEnemies, levelNo == 7 ? 9 : 42);
+        TearDown();
+        eng::statics().resetAll();
+    }
+}
+
+TEST_F(LevelsTest, GroundWaveComesAtTheTenthKillAndTwoKillsInOneFrameMissIt) {
+    start(waveScene(2, R"(, "Walkcounterout": 3, "FlycounterIn": 1)"));
+    auto* level = engine_->find("Director")->get<game::WaveLevel>();
+    game::CreatureAI::death_counter2 = 9;
+    frames(1);
+    EXPECT_TRUE(level->isGreeterValue);
+    game::CreatureAI::death_counter2 = 10;
+    frames(1);
+    EXPECT_EQ(level->counterout, 2);
+    EXPECT_EQ(level->SpawnCount, 9) << "one ground creature in the wave's first frame";
+    frames(9);
+    EXPECT_EQ(count("LowPoly(Clone)"), 10);
+    // 9 -> 11 between two frames: no wave, the next waits for 20.
+    game::CreatureAI::death_counter2 = 9;
+    frames(1);
+    game::CreatureAI::death_counter2 = 11;
+    frames(1);
+    EXPECT_EQ(level->counterout, 2);
+    game::CreatureAI::death_counter2 = 20;
+    frames(1);
+    EXPECT_EQ(level->counterout, 3);
+    // The limit is reached: no more arming.
+    game::CreatureAI::death_counter2 = 3;
+    frames(1);
+    EXPECT_FALSE(level->isGreeterValue);
+}
+
+TEST_F(LevelsTest, Level4SendsOneExtraWaveOfEachKindWhateverItsLimits) {
+    start(waveScene(4, R"(, "Walkcounterout": 9, "FlycounterIn": 9, "minTime": 5, "maxTime": 5)"));
+    auto* level = engine_->find("Director")->get<game::WaveLevel>();
+    for (int round = 0; round < 3; ++round) {
+        game::CreatureAI::death_counter2 = 5;
+        game::CreatureAI::redmobdeath_counter2 = 3;
+        frames(1);
+        game::CreatureAI::death_counter2 = 10;
+        game::CreatureAI::redmobdeath_counter2 = 5;
+        frames(1);
+    }
+    EXPECT_EQ(level->counterout, 2);
+    EXPECT_EQ(level->counterIn, 2);
+    frames(5);
+    EXPECT_EQ(level->FlyingSpawnCount, 0);
+    EXPECT_EQ(count("redmob(Clone)"), 0);
+    frames(50);
+    EXPECT_EQ(count("redmob(Clone)"), 5);
+}
+
+// A stand-in for the ad manager that counts its interstitial calls.
+const char* kFlowScene = R"({"objects": [
+  {"name": "Dialog_Over", "components": []}, {"name": "Dialog_Cleared", "components": []},
+  {"name": "Level_no", "components": [{"type": "Text"}]},
+  {"name": "Flow", "components": [{"type": "InGamelevleGreen", "Dialog_Over": "Dialog_Over",
+    "Dialog_Cleared": "Dialog_Cleared", "Level_no": "Level_no"}]}]})";
+
+TEST_F(LevelsTest, FailureIsTestedBeforeSuccessInTheSameFrame) {
+    start(kFlowScene);
+    frames(1);
+    game::InGamelevleGreen::totalEnemies = 1;
+    game::CreatureAI::death_counter = 1;
+    game::FirstPersonPlayer::curr_health = 0;
+    frames(1);
+    EXPECT_EQ(engine_->time().timeScale(), 0);
+    EXPECT_TRUE(engine_->scene().findAny("Dialog_Over")->activeSelf());
+    game::FirstPersonPlayer::curr_health = 100;
+    engine_->time().setTimeScale(1);
+    frames(60);
+    EXPECT_FALSE(engine_->scene().findAny("Dialog_Cleared")->activeSelf())
+        << "no success after the failure";
+}
+
+TEST_F(LevelsTest, SuccessShowsTheClearedDialogFourSecondsLaterAndNextLevelStoresProgress) {
+    engine_.reset();
+    start(kFlowScene);
+    game::FirstPersonPlayer::curr_health = 100;
+    engine_->store().setInt("totalEnimiesLenght", 3);
+    engine_->store().setInt("currentIndexEnimies", 2);
+    frames(1);
+    EXPECT_EQ(engine_->find("Level_no")->get<eng::Text>()->text, "LEVEL 1");
+    game::InGamelevleGreen::totalEnemies = 5;
+    game::CreatureAI::death_counter = 5;
+    frames(39);
+    EXPECT_FALSE(engine_->scene().findAny("Dialog_Cleared")->activeSelf());
+    frames(2);
+    EXPECT_TRUE(engine_->scene().findAny("Dialog_Cleared")->activeSelf());
+    EXPECT_EQ(engine_->time().timeScale(), 1);
+    engine_->find("Flow")
+        ->getByTypeName("InGamelevleGreen")
+        ->type()
+        .handler("Next_LevelMode")
+        ->call(*engine_->find("Flow")->getByTypeName("InGamelevleGreen"), {});
+    EXPECT_EQ(engine_->store().getInt("currentIndexEnimies"), 0) << "the roster wraps";
+    EXPECT_EQ(engine_->store().getInt("totalenemies"), 6);
+    EXPECT_EQ(engine_->store().getInt("currlevel1"), 2);
+    EXPECT_EQ(game::Level1::SpawnCount, 4);
+    EXPECT_EQ(game::CreatureAI::death_counter, 0);
+}
+
+TEST_F(LevelsTest, EscapeHeldStopsPlayEveryFrame) {
+    start(kFlowScene);
+    game::FirstPersonPlayer::curr_health = 100;
+    game::InGamelevleGreen::totalEnemies = 5;
+    frames(1);
+    engine_->input().setKey(eng::Key::Escape, true);
+    frames(1);
+    EXPECT_EQ(engine_->time().timeScale(), 0);
+    EXPECT_TRUE(game::InGamelevleGreen::isGameStopped);
+    engine_->time().setTimeScale(1);
+    frames(1);
+    EXPECT_EQ(engine_->time().timeScale(), 0) << "held, it acts again";
+}
+
+const char* kPlayerScene = R"({"objects": [
+  {"name": "Ground", "position": [0, -0.5, 0], "components": [{"type": "BoxCollider", "size": [50, 1, 50]}]},
+  {"name": "Player", "tag": "Player", "components": [{"type": "FirstPersonPlayer"}]},
+  {"name": "Mob", "position": [0, 0, 3], "components": [{"type": "CapsuleCollider"},
+    {"type": "CreatureAI", "hitPoints": 100, "sightRange": 50, "attackDamage": 0, "showCombatText": true,
+     "combatText": "Mob"}]}]})";
+
+TEST_F(LevelsTest, MirroredHealthFollowsHitPointsOnlyFromFiveSecondsOn) {
+    start(kPlayerScene);
+    frames(1);
+    auto* player = engine_->find("Player")->get<eng::kits::FirstPersonPlayer>();
+    player->takeDamage(30, nullptr, false);
+    frames(48);
+    EXPECT_EQ(game::FirstPersonPlayer::curr_health, 100);
+    frames(3);
+    EXPECT_EQ(game::FirstPersonPlayer::curr_health, 70);
+}
+
+TEST_F(LevelsTest, CoinsPerShownHitAndPerDeathAndTheCountersByName) {
+    start(kPlayerScene);
+    frames(1);
+    auto* mob = engine_->find("Mob")->get<eng::kits::CreatureAI>();
+    mob->takeDamage(40);
+    mob->takeDamage(60);
+    EXPECT_EQ(engine_->store().getInt("coins"), 40 + 60 + 30);
+    EXPECT_EQ(game::CreatureAI::death_counter, 1);
+    EXPECT_EQ(game::CreatureAI::death_counter2, 0) << "not named LowPoly(Clone)";
+    EXPECT_EQ(game::CreatureAI::redmobdeath_counter2, 0);
+}
+
+TEST_F(LevelsTest, FlyingCreatureDeathHealsOnlyAPlayerAtNinetyOrLess) {
+    struct Case {
+        int before, after;
+    };
+    for (Case c : {Case{95, 95}, Case{90, 100}, Case{50, 60}}) {
+        start(kPlayerScene);
+        frames(1);
+        auto* player = engine_->find("Player")->get<eng::kits::FirstPersonPlayer>();
+        player->hitPoints = c.before;
+        SCOPED_TRACE(c.before);
+        eng::SceneObject* mob =
+            engine_->instantiate(engine_->objectTemplate("redmob"), {0, 0, 2}, {});
+        mob->get<eng::kits::CreatureAI>()->sightRange = 50;
+        frames(2);
+        mob->get<eng::kits::CreatureAI>()->takeDamage(1000);
+        EXPECT_EQ(player->hitPoints, c.after);
+        EXPECT_EQ(game::CreatureAI::redmobdeath_counter2, 1);
+        TearDown();
+        eng::statics().resetAll();
+    }
+}
+
+TEST_F(LevelsTest, TimerStepsInItsFirstFrameAndStandsStillAtTimeScaleZero) {
+    start(R"({"objects": [{"name": "timer", "components": [{"type": "Text"}]},
+      {"name": "T", "components": [{"type": "DisplayTimer", "timer": "timer", "minutes": 1, "seconds": 0}]}]})");
+    game::FirstPersonPlayer::curr_health = 100;
+    frames(1);
+    auto& label = engine_->find("timer")->get<eng::Text>()->text;
+    EXPECT_EQ(label, "0:59");
+    frames(11);
+    EXPECT_EQ(label, "0:58");
+    engine_->time().setTimeScale(0);
+    frames(50);
+    EXPECT_EQ(label, "0:58");
+    game::FirstPersonPlayer::curr_health = 1;
+    frames(1);
+    EXPECT_TRUE(game::DisplayTimer::isGameOver);
+}
+
+TEST_F(LevelsTest, HostageEnteringAndLeavingTheVolume) {
+    start(R"({"objects": [
+      {"name": "Zone", "components": [{"type": "BoxCollider", "size": [2, 2, 2], "isTrigger": true},
+        {"type": "TriggerHostage"}]},
+      {"name": "Hostage", "tag": "Hostage", "position": [10, 0, 0], "components": [{"type": "CapsuleCollider"},
+        {"type": "Rigidbody", "isKinematic": true}, {"type": "ControllerHostage", "enabled": false}]}]})");
+    frames(2);
+    eng::SceneObject* hostage = engine_->find("Hostage");
+    hostage->setPosition({0, 0, 0});
+    frames(2);
+    EXPECT_TRUE(game::TriggerHostage::isPicked);
+    EXPECT_TRUE(hostage->getByTypeName("ControllerHostage")->enabled());
+    hostage->setPosition({10, 0, 0});
+    frames(2);
+    EXPECT_FALSE(game::TriggerHostage::isPicked);
+    EXPECT_TRUE(game::TriggerHostage::isPicked_hos);
+    EXPECT_FALSE(hostage->getByTypeName("ControllerHostage")->enabled());
+}
+
+TEST(LevelCounters, StoredCountersSaturate) {
+    EXPECT_EQ(game::addSaturating(2147483647, 1), 2147483647);
+}
+
+}  // namespace
