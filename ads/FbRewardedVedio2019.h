@@ -14,7 +14,8 @@ namespace game {
 class FbRewardedVedio2019 : public eng::Component {
   public:
     static constexpr const char* kTypeName = "FbRewardedVedio2019";
-    static constexpr const char* kPlacement = "YOUR_PLACEMENT_ID";
+    // The setting that holds its placement identifier.
+    static constexpr const char* kPlacementSetting = "ads.audience.rewarded_id";
 
     std::shared_ptr<eng::ads::AudienceRewardedVideo> rewardedVideoAd;
     bool isLoaded = false;  // never changed
