@@ -26,12 +26,14 @@ size_t ScreenImage::distinctColours() const {
 int runOnVirtualScreen(const std::string& command, const std::filesystem::path& logFile,
                        std::string& log) {
     // xvfb-run picks a free display number, and two runs that start together can pick the
-    // same one; a second try gets another.
+    // same one (or trip over each other's clean-up); a second try gets another.
     int code = -1;
     for (int attempt = 0; attempt < 3; ++attempt) {
         code = exitCode(std::system((command + " >\"" + logFile.string() + "\" 2>&1").c_str()));
         log = readFile(logFile);
-        if (code == 0 || log.find("Xvfb failed") == std::string::npos) break;
+        bool serverTrouble = log.find("Xvfb failed") != std::string::npos ||
+                             log.find("xvfb-run: error") != std::string::npos;
+        if (code == 0 || !serverTrouble) break;
     }
     return code;
 }

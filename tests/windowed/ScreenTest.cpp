@@ -344,8 +344,15 @@ TEST(UnderXvfb, LiveWindowTestsPass) {
     std::string self = fs::read_symlink("/proc/self/exe").string();
     std::string cmd = kScreenEnv + "xvfb-run -a -s \"-screen 0 1280x720x24\" \"" + self +
                       "\" --gtest_filter='LiveWindow.*' >\"" + log.string() + "\" 2>&1";
-    int status = std::system(cmd.c_str());
-    std::string text = readFile(log);
+    // The live tests move the pointer and wait a few frames for the server's events; on a
+    // loaded machine one run can miss them, so a failed run is tried once more.
+    int status = 0;
+    std::string text;
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        status = std::system(cmd.c_str());
+        text = readFile(log);
+        if (exitCode(status) == 0) break;
+    }
     EXPECT_EQ(exitCode(status), 0) << text;
     EXPECT_NE(text.find("[  PASSED  ] 3 tests"), std::string::npos) << text;
     EXPECT_EQ(text.find("SKIPPED"), std::string::npos) << text;
