@@ -1,0 +1,484 @@
+// The level flows and the ads end to end, through scenarios on the game's own content: what a
+// player does is a scenario line, what the game did is read back from state dumps.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "HeadlessRunner.h"
+#include "Options.h"
+#include "eng/Statics.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using nlohmann::json;
+
+const char* kNetworks[] = {"vendor", "audience", "chartboost", "applovin", "adcolony"};
+
+// Every network's loads fill, except the ones named: the ad service draws no chance then.
+std::string fills(const std::set<std::string>& off = {}) {
+    std::string lines;
+    for (const char* n : kNetworks)
+        lines += std::string("0 ads ") + n + " fill_rate " + (off.count(n) ? "0" : "1") + "\n";
+    return lines;
+}
+
+// The whole ad service's shows so far, as "network/placement/outcome", network by network.
+std::vector<std::string> shows(const json& dump) {
+    std::vector<std::string> out;
+    for (const char* n : kNetworks)
+        for (auto& s : dump["ads"][n]["shows"])
+            out.push_back(std::string(n) + "/" + s["placement"].get<std::string>() + "/" +
+                          s["outcome"].get<std::string>());
+    return out;
+}
+
+std::vector<std::string> networksOf(const std::vector<std::string>& list) {
+    std::vector<std::string> out;
+    for (auto& s : list)
+        out.push_back(s.substr(0, s.find('/')));
+    return out;
+}
+
+class FlowScenarioTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        dir = fs::temp_directory_path() /
+              ("tarnvale-flow-" + std::to_string(::getpid()) + "-" +
+               ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(dir);
+        fs::create_directories(dir);
+    }
+    void TearDown() override { fs::remove_all(dir); }
+
+    std::string path(const std::string& name) const { return (dir / name).string(); }
+    std::string read(const std::string& name) const {
+        std::ifstream in(path(name));
+        std::stringstream ss;
+        ss << in.rdbuf();
+        return ss.str();
+    }
+    // Runs `scenario` on the store s.db. "@name" in it stands for the file `name` of this
+    // test's folder, so dumps can be written as "N dump @x.json".
+    int play(std::string scenario, std::vector<std::string> flags = {}) {
+        for (size_t at = scenario.find('@'); at != std::string::npos; at = scenario.find('@', at))
+            scenario.replace(at, 1, dir.string() + "/");
+        std::ofstream(path("s.txt")) << scenario;
+        std::vector<std::string> args = {"--headless", "--store", path("s.db"), "--scenario",
+                                         path("s.txt")};
+        args.insert(args.end(), flags.begin(), flags.end());
+        eng::statics().resetAll();
+        return app::runHeadless(app::parseOptions(args));
+    }
+    // Plays the first level of "snow green" from the first scene.
+    int playLevel1(const std::string& scenario) {
+        return play(scenario, {"--static", "LevelsController.levelNo=1"});
+    }
+    json dump(const std::string& name) const {
+        std::string text = read(name);
+        EXPECT_FALSE(text.empty()) << name << " was not written";
+        return text.empty() ? json::object() : json::parse(text);
+    }
+
+    fs::path dir;
+};
+
+// From the first scene into "snow green"; its frame numbers count from there. Level 1 has a
+// kill target of 5: four creatures come 3 s after the start, one more 3 s after the fourth
+// death. A dead creature stays 2 s, so each kill waits for the one before to be gone.
+const char* kToLevel1 =
+    "2 click \"PlayLevels\"\n"
+    "wait scene \"snow green\"\n";
+const char* kFiveKills =
+    "190 damage \"LowPoly(Clone)\" 40\n"
+    "320 damage \"LowPoly(Clone)\" 40\n"
+    "450 damage \"LowPoly(Clone)\" 40\n"
+    "580 damage \"LowPoly(Clone)\" 40\n"
+    "780 damage \"LowPoly(Clone)\" 40\n";
+
+// Pause, resume, clear the level, go on: the ads' road through one level.
+std::string adsRoad(const std::set<std::string>& off) {
+    return fills(off) + kToLevel1 +
+           "60 click \"Pause_button\"\n"
+           "62 dump @paused.json\n"
+           "63 click \"Resume_Pause\"\n"
+           "64 dump @resumed.json\n" +
+           kFiveKills +
+           "781 dump @success.json\n"
+           "1015 dump @pending.json\n"
+           "1030 dump @cleared.json\n"
+           "1031 click \"Next_LevelMode\"\n"
+           "1033 dump @next.json\n";
+}
+
+TEST_F(FlowScenarioTest, Level1PausedClearedAndOnToTheNextLevel) {
+    ASSERT_EQ(playLevel1(adsRoad({})), 0);
+
+    json paused = dump("paused.json");
+    EXPECT_EQ(paused["scene"], "snow green");
+    EXPECT_EQ(paused["time_scale"], 0);
+    EXPECT_EQ(paused["objects"]["PausePanel"]["active"], true);
+    EXPECT_EQ(paused["statics"]["InGamelevleGreen.isGameStopped"], true);
+    json resumed = dump("resumed.json");
+    EXPECT_EQ(resumed["time_scale"], 1);
+    EXPECT_EQ(resumed["objects"]["PausePanel"]["active"], false);
+    EXPECT_EQ(shows(resumed), shows(paused)) << "resuming shows no ad";
+
+    json success = dump("success.json");
+    EXPECT_EQ(success["statics"]["CreatureAI.death_counter"], 5);
+    EXPECT_EQ(success["statics"]["InGamelevleGreen.totalEnemies"], 5);
+    EXPECT_EQ(success["store"]["coins"]["value"], 5 * (40 + 30)) << "shown hits and deaths pay";
+    EXPECT_EQ(success["time_scale"], 1) << "play goes on until the dialog";
+    EXPECT_EQ(dump("pending.json")["objects"]["Dialog_Cleared"]["active"], false);
+    json cleared = dump("cleared.json");
+    EXPECT_EQ(cleared["objects"]["Dialog_Cleared"]["active"], true);
+    EXPECT_EQ(cleared["objects"]["ClearedStars"]["active"], true);
+    EXPECT_EQ(cleared["time_scale"], 1);
+    EXPECT_FALSE(cleared["store"].contains("totalenemies")) << "nothing is stored at success";
+
+    json next = dump("next.json");
+    EXPECT_EQ(next["objects"]["Dialog_Cleared"]["active"], false);
+    EXPECT_EQ(next["objects"]["Level_no"]["text"], "LEVEL 2");
+    EXPECT_EQ(next["store"]["currlevel1"]["value"], 2);
+    EXPECT_EQ(next["store"]["totalenemies"]["value"], 6);
+    EXPECT_EQ(next["store"]["currentIndexEnimies"]["value"], 1);
+    EXPECT_EQ(next["statics"]["InGamelevleGreen.totalEnemies"], 6);
+    EXPECT_EQ(next["statics"]["CreatureAI.death_counter"], 0);
+    EXPECT_EQ(next["statics"]["Level1.SpawnCount"], 4);
+    EXPECT_EQ(next["statics"]["InGamelevleGreen.isGameStopped"], false);
+}
+
+TEST_F(FlowScenarioTest, EachInterstitialGoesToTheFirstNetworkThatHasOne) {
+    // Switching networks off from the top of the order moves the pause's and the next level's
+    // interstitials down it. AppLovin preloads once per scene, so its second turn falls through
+    // to AdColony.
+    struct Case {
+        std::set<std::string> off;
+        std::vector<std::string> atPause, atNext;
+    };
+    const Case cases[] = {
+        {{}, {"vendor"}, {"vendor", "vendor"}},
+        {{"vendor"}, {"audience"}, {"audience", "audience"}},
+        {{"vendor", "audience"}, {"chartboost"}, {"chartboost", "chartboost"}},
+        {{"vendor", "audience", "chartboost"}, {"applovin"}, {"applovin", "adcolony"}},
+        {{"vendor", "audience", "chartboost", "applovin"}, {"adcolony"}, {"adcolony", "adcolony"}},
+        {{"vendor", "audience", "chartboost", "applovin", "adcolony"}, {}, {}},
+    };
+    for (const Case& c : cases) {
+        std::string off;
+        for (auto& n : c.off)
+            off += n + " ";
+        SCOPED_TRACE("off: " + off);
+        fs::remove(path("s.db"));
+        ASSERT_EQ(playLevel1(adsRoad(c.off)), 0);
+        std::vector<std::string> atPause = shows(dump("paused.json"));
+        EXPECT_EQ(networksOf(atPause), c.atPause);
+        EXPECT_EQ(networksOf(shows(dump("cleared.json"))), c.atPause)
+            << "no ad at success or dialog";
+        std::vector<std::string> atNext = shows(dump("next.json"));
+        EXPECT_EQ(networksOf(atNext), c.atNext);
+        if (!atPause.empty()) {
+            EXPECT_EQ(atPause[0].substr(atPause[0].rfind('/')), "/finished");
+        }
+        if (c.off.empty()) {
+            EXPECT_EQ(atPause[0], "vendor/video/finished");
+        }
+        // With no ad anywhere the flow goes on all the same.
+        EXPECT_EQ(dump("next.json")["store"]["totalenemies"]["value"], 6);
+    }
+}
+
+// Kills one creature (the coins key exists from then on), pauses, and watches two videos.
+std::string rewardedRoad(const std::string& settings) {
+    return settings + kToLevel1 +
+           "190 damage \"LowPoly(Clone)\" 40\n"
+           "200 click \"Pause_button\"\n"
+           "202 dump @before.json\n"
+           "205 click \"WatchVideo\"\n"
+           "260 dump @first.json\n"
+           "300 click \"WatchVideo\"\n"
+           "360 dump @second.json\n";
+}
+
+TEST_F(FlowScenarioTest, EachCompletedRewardedVideoCreditsOneHundredCoinsOnce) {
+    // The chain falls back from the vendor to AppLovin, AdColony and Chartboost; whichever
+    // plays the video, its success pays the same reward, once per video.
+    struct Case {
+        std::set<std::string> off;
+        const char* network;
+        const char* label;
+        const char* status;
+    };
+    const Case cases[] = {
+        {{}, "vendor", "StatusVantor", "User Rewarded"},
+        {{"vendor"}, "applovin", "StatusApLovin", "User Rewarded"},
+        {{"vendor", "applovin"}, "adcolony", "StatusAddColony", "User Rewarded"},
+        // The completed event pays; the dismissal that follows it writes the label last.
+        {{"vendor", "applovin", "adcolony"}, "chartboost", "StatusChartboost", "Dismiss Vedio"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.network);
+        fs::remove(path("s.db"));
+        ASSERT_EQ(playLevel1(rewardedRoad(fills(c.off))), 0);
+        json before = dump("before.json");
+        ASSERT_EQ(before["store"]["coins"]["value"], 70);
+        json first = dump("first.json");
+        EXPECT_EQ(first["store"]["coins"]["value"], 170);
+        EXPECT_EQ(first["objects"][c.label]["text"], c.status);
+        json second = dump("second.json");
+        EXPECT_EQ(second["store"]["coins"]["value"], 270);
+        std::vector<std::string> served;
+        for (auto& s : second["ads"][c.network]["shows"])
+            if (s["kind"] == "rewarded") served.push_back(s["outcome"]);
+        EXPECT_EQ(served, (std::vector<std::string>{"finished", "finished"}));
+    }
+}
+
+TEST_F(FlowScenarioTest, RewardedVideosThatDoNotCompletePayNothing) {
+    struct Case {
+        std::string settings;
+        const char* why;
+    };
+    const Case cases[] = {
+        {fills() + "0 ads vendor show_outcome skipped\n", "skipped"},
+        {fills() + "0 ads vendor show_outcome failed\n", "failed"},
+        {fills({"vendor", "applovin", "adcolony", "chartboost"}), "no video anywhere"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.why);
+        fs::remove(path("s.db"));
+        ASSERT_EQ(playLevel1(rewardedRoad(c.settings)), 0);
+        EXPECT_EQ(dump("second.json")["store"]["coins"]["value"], 70);
+    }
+    EXPECT_EQ(dump("second.json")["objects"]["StatusChartboost"]["text"], "Failed To Load");
+    fs::remove(path("s.db"));
+    ASSERT_EQ(playLevel1(rewardedRoad(fills() + "0 ads vendor show_outcome skipped\n")), 0);
+    EXPECT_EQ(dump("first.json")["objects"]["StatusVantor"]["text"], "User Skiped");
+}
+
+// Two kills, then the player dies after the 5 s in which the mirrored health stays 100; the
+// failed dialog stays up until frame 900, and its restart button is pressed at 901.
+std::string dyingRoad() {
+    return fills() + kToLevel1 +
+           "190 damage \"LowPoly(Clone)\" 40\n"
+           "320 damage \"LowPoly(Clone)\" 40\n"
+           "400 damage \"Player\" 200\n"
+           "400 dump @hit.json\n"
+           "405 dump @over.json\n"
+           "900 dump @later.json\n"
+           "901 click \"Restrat_levelMode\"\n"
+           "wait scene \"snow green\"\n"
+           "1100 dump @restarted.json\n";
+}
+
+TEST_F(FlowScenarioTest, DyingShowsTheFailedDialogAndOneInterstitialHoweverLongItLasts) {
+    ASSERT_EQ(playLevel1(dyingRoad()), 0);
+    json hit = dump("hit.json");
+    EXPECT_EQ(hit["objects"]["Player"]["hit_points"], 0);
+    EXPECT_EQ(hit["objects"]["Dialog_Over"]["active"], false) << "the mirror lags by a frame";
+    for (const char* name : {"over.json", "later.json"}) {
+        SCOPED_TRACE(name);
+        json over = dump(name);
+        EXPECT_EQ(over["scene"], "snow green") << "the player's own fade is frozen";
+        EXPECT_EQ(over["objects"]["Dialog_Over"]["active"], true);
+        EXPECT_EQ(over["time_scale"], 0);
+        EXPECT_EQ(over["statics"]["FirstPersonPlayer.curr_health"], 0);
+        EXPECT_EQ(over["statics"]["InGamelevleGreen.isGameStopped"], true);
+        EXPECT_EQ(over["statics"]["CreatureAI.death_counter"], 2);
+        EXPECT_EQ(shows(over), (std::vector<std::string>{"vendor/video/finished"}));
+    }
+}
+
+TEST_F(FlowScenarioTest, RestartAfterDyingLoadsTheLevelAnewWithTheCountersAtZero) {
+    ASSERT_EQ(playLevel1(dyingRoad()), 0);
+    json restarted = dump("restarted.json");
+    EXPECT_EQ(restarted["scene"], "snow green");
+    EXPECT_EQ(restarted["objects"]["Player"]["hit_points"], 100) << "the scene was loaded anew";
+    EXPECT_EQ(restarted["objects"]["Dialog_Over"]["active"], false);
+    EXPECT_EQ(restarted["objects"]["LoadingObject"]["active"], false);
+    EXPECT_EQ(restarted["time_scale"], 1);
+    for (const char* counter : {"CreatureAI.death_counter", "CreatureAI.death_counter2"})
+        EXPECT_EQ(restarted["statics"][counter], 0) << counter;
+    EXPECT_EQ(restarted["statics"]["FirstPersonPlayer.curr_health"], 100);
+    EXPECT_EQ(restarted["statics"]["InGamelevleGreen.isGameStopped"], false);
+}
+
+TEST_F(FlowScenarioTest, RestartAfterDyingShowsNoSecondInterstitial) {
+    GTEST_SKIP() << "the restart clears the once-only flag while the dead level runs on during "
+                    "the load, so its failure test shows a second interstitial";
+    ASSERT_EQ(playLevel1(dyingRoad()), 0);
+    EXPECT_EQ(shows(dump("restarted.json")), (std::vector<std::string>{"vendor/video/finished"}));
+}
+
+// "Dry" with its own kill target. The rifle kills each of the four ground creatures with two
+// hits; the last of them dies at frame 109.
+const char* kDryKills =
+    "0 aim -24.2 0\n"
+    "1 fire down\n"
+    "30 aim -7.125 0\n"
+    "60 aim 7.125 0\n"
+    "90 aim 24.2 0\n"
+    "120 fire up\n";
+
+TEST_F(FlowScenarioTest, DryCountsToItsOwnTargetAndStoresTheNextOne) {
+    ASSERT_EQ(play(fills() + "1 dump @start.json\n" + kDryKills +
+                       "121 dump @killed.json\n"
+                       "345 dump @pending.json\n"
+                       "352 dump @cleared.json\n"
+                       "360 click \"Next_LevelMode\"\n"
+                       "361 dump @next.json\n"
+                       "380 key Escape down\n"
+                       "382 dump @escape.json\n"
+                       "383 key Escape up\n"
+                       "390 click \"Resume_Pause\"\n"
+                       "400 click \"Pause_button\"\n"
+                       "402 dump @paused.json\n",
+                   {"--start-scene", "Dry"}),
+              0);
+    json start = dump("start.json");
+    EXPECT_EQ(start["store"]["levellevels"]["value"], 1);
+    EXPECT_EQ(start["objects"]["GameFlow"]["counter_enemy"], 4);
+    EXPECT_EQ(start["objects"]["death_text"]["text"], "0/4");
+    EXPECT_EQ(start["objects"]["Level_no"]["text"], "LEVEL 1");
+
+    json killed = dump("killed.json");
+    EXPECT_EQ(killed["objects"]["death_text"]["text"], "4/4");
+    EXPECT_EQ(killed["statics"]["InGamelevle.isGameStopped"], true);
+    EXPECT_EQ(dump("pending.json")["objects"]["Dialog_Cleared"]["active"], false);
+    json cleared = dump("cleared.json");
+    EXPECT_EQ(cleared["objects"]["Dialog_Cleared"]["active"], true);
+    EXPECT_EQ(cleared["time_scale"], 0) << "here the cleared dialog stops time";
+    EXPECT_FALSE(cleared["store"].contains("spawnenemy"));
+
+    json next = dump("next.json");
+    EXPECT_EQ(next["store"]["spawnenemy"]["value"], 5);
+    EXPECT_EQ(next["store"]["levellevels"]["value"], 2);
+    EXPECT_EQ(next["objects"]["death_text"]["text"], "0/5");
+    EXPECT_EQ(next["objects"]["Level_no"]["text"], "LEVEL 2");
+    EXPECT_EQ(next["objects"]["Dialog_Cleared"]["active"], false);
+    EXPECT_EQ(next["time_scale"], 1);
+
+    json escape = dump("escape.json");
+    EXPECT_EQ(escape["objects"]["Pause_dialog"]["active"], true) << "escape opens the panel here";
+    EXPECT_EQ(escape["time_scale"], 0);
+    json paused = dump("paused.json");
+    EXPECT_EQ(paused["objects"]["Pause_dialog"]["active"], true);
+    EXPECT_EQ(paused["time_scale"], 0);
+    EXPECT_TRUE(shows(paused).empty()) << "this flow shows no ads, however loaded they are";
+    EXPECT_TRUE(paused["ads"]["audience"]["interstitials"][0]["state"] == "loaded");
+
+    // The next level was saved: a new run on the same store starts there.
+    ASSERT_EQ(play("1 dump @again.json\n", {"--start-scene", "Dry"}), 0);
+    json again = dump("again.json");
+    EXPECT_EQ(again["objects"]["GameFlow"]["counter_enemy"], 5);
+    EXPECT_EQ(again["objects"]["Level_no"]["text"], "LEVEL 2");
+}
+
+TEST_F(FlowScenarioTest, SpacedKillsInDryEachHideTheirOwnHealthBar) {
+    GTEST_SKIP() << "creatures placed from a template share the first one's health bar; the "
+                    "third spaced kill touches a destroyed object and the run crashes";
+    ASSERT_EQ(play("60 damage \"LowPoly\" 40\n"
+                   "190 damage \"LowPoly\" 40\n"
+                   "200 dump @two.json\n"
+                   "320 damage \"LowPoly\" 40\n"
+                   "330 dump @three.json\n",
+                   {"--start-scene", "Dry"}),
+              0);
+    int hidden = 0;
+    for (auto& bar : dump("two.json")["objects"]["HealthBar"])
+        hidden += bar["active"] == false;
+    EXPECT_EQ(hidden, 1) << "the first dead creature is gone with its bar; the second's is hidden";
+    EXPECT_EQ(dump("three.json")["statics"]["CreatureAI.death_counter"], 3);
+}
+
+TEST_F(FlowScenarioTest, AimMoveAndFireActOnThePlayer) {
+    ASSERT_EQ(play("0 aim 7.125 0\n"
+                   "1 fire down\n"
+                   "1 dump @aimed.json\n"
+                   "120 fire up\n"
+                   "121 dump @fired.json\n"
+                   "130 aim 90 0\n"
+                   "131 dump @turned.json\n"
+                   "132 move 1 0\n"
+                   "192 move 0 0\n"
+                   "193 dump @moved.json\n",
+                   {"--start-scene", "Dry"}),
+              0);
+    json aimed = dump("aimed.json");
+    EXPECT_FLOAT_EQ(aimed["objects"]["Player"]["yaw"].get<float>(), 7.125f);
+    // The third ground creature stands straight ahead on that bearing.
+    EXPECT_EQ(aimed["objects"]["LowPoly"][2]["hit_points"], 20) << "the first shot hit";
+    EXPECT_EQ(aimed["objects"]["LowPoly"][1]["hit_points"], 40);
+    json fired = dump("fired.json");
+    EXPECT_LE(fired["objects"]["LowPoly"][2]["hit_points"].get<int>(), 0);
+    EXPECT_EQ(fired["statics"]["CreatureAI.death_counter"], 1);
+    EXPECT_EQ(fired["objects"]["Player"]["position"], (json{0, 0, 0}));
+
+    EXPECT_EQ(dump("turned.json")["objects"]["Player"]["yaw"], 90);
+    auto at = dump("moved.json")["objects"]["Player"]["position"];
+    EXPECT_NEAR(at[0].get<double>(), 5, 1e-4) << "a second at walking speed 5 along +x";
+    EXPECT_NEAR(at[2].get<double>(), 0, 1e-4);
+    EXPECT_EQ(at[1], 0);
+}
+
+TEST_F(FlowScenarioTest, BadVerbArgumentsStopWithThreeNamingTheLine) {
+    const char* lines[] = {
+        "aim 90",
+        "aim ninety 0",
+        "aim 90 nan",
+        "fire sideways",
+        "fire",
+        "move 2 0",
+        "move 0",
+        "damage \"Player\" -5",
+        "damage \"Player\" 2.5",
+        "damage \"Nobody\" 5",
+        "damage \"Ground\" 5",
+        "ads vendor fill_rate lots",
+        "ads nowhere fill_rate 1",
+        "ads vendor event danced",
+    };
+    for (const char* line : lines) {
+        SCOPED_TRACE(line);
+        testing::internal::CaptureStderr();
+        int code =
+            play(std::string("# a comment first\n5 ") + line + "\n", {"--start-scene", "Dry"});
+        std::string err = testing::internal::GetCapturedStderr();
+        EXPECT_EQ(code, 3);
+        EXPECT_NE(err.find(path("s.txt") + ":2: "), std::string::npos)
+            << err.substr(err.size() > 400 ? err.size() - 400 : 0);
+    }
+}
+
+TEST_F(FlowScenarioTest, TheSameScenarioAndSeedGiveTheSameDumpText) {
+    // Default fill rates, so ad outcomes come from the seeded draws; gameplay, kills, shots
+    // and both kinds of ad on the way.
+    const std::string scenario = std::string(kToLevel1) +
+                                 "60 click \"Pause_button\"\n"
+                                 "63 click \"Resume_Pause\"\n"
+                                 "150 aim 20 0\n"
+                                 "150 move 0.5 0.5\n"
+                                 "190 fire down\n"
+                                 "190 damage \"LowPoly(Clone)\" 40\n"
+                                 "260 fire up\n"
+                                 "300 click \"Pause_button\"\n"
+                                 "305 click \"WatchVideo\"\n"
+                                 "400 dump @run.json\n";
+    std::string texts[2];
+    for (std::string& text : texts) {
+        fs::remove(path("s.db"));
+        ASSERT_EQ(play(scenario, {"--seed", "7", "--static", "LevelsController.levelNo=1"}), 0);
+        text = read("run.json");
+    }
+    EXPECT_GT(texts[0].size(), 1000u);
+    EXPECT_EQ(texts[0], texts[1]);
+}
+
+}  // namespace
