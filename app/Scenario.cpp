@@ -111,11 +111,27 @@ std::string setVerb(eng::Engine& e, const std::vector<std::string>& a) {
     }
     return "\"" + a[0] + "\" has no slider or toggle";
 }
+// A phone turned in the hand: landscape and portrait swap the screen's width and height.
+std::string orientationVerb(eng::Engine& e, const std::vector<std::string>& a) {
+    using O = eng::ScreenOrientation;
+    static const std::pair<const char*, O> names[] = {{"portrait", O::Portrait},
+                                                      {"portrait-upside-down", O::PortraitUpsideDown},
+                                                      {"landscape-left", O::LandscapeLeft},
+                                                      {"landscape-right", O::LandscapeRight}};
+    if (a.size() == 1)
+        for (auto& [name, o] : names)
+            if (a[0] == name) {
+                e.setOrientation(o);
+                return "";
+            }
+    return "orientation takes portrait, portrait-upside-down, landscape-left or landscape-right";
+}
 }  // namespace
 
 void addCoreVerbs(ScenarioVerbs& verbs) {
     verbs.add("click", clickVerb);
     verbs.add("set", setVerb);
+    verbs.add("orientation", orientationVerb);
 }
 
 }  // namespace app

@@ -5,6 +5,7 @@
 //   N set "OBJECT" VALUE     a slider's value or a toggle's state (true/false)
 //   N key NAME down|up|press press: down for one frame, then up
 //   N dump FILE|-            the state dump, at the end of frame N
+//   N orientation portrait|portrait-upside-down|landscape-left|landscape-right
 // More verbs (aim, fire, move, damage, ads) come from ScenarioVerbs.
 #include <functional>
 #include <map>
@@ -46,7 +47,7 @@ private:
     std::map<std::string, ScenarioVerb> verbs_;
 };
 
-// The verbs every run has: click, set, key.
+// The verbs every run has: click, set, orientation (key and dump are the runner's own).
 void addCoreVerbs(ScenarioVerbs& verbs);
 
 }  // namespace app
