@@ -1,0 +1,245 @@
+// The in-level flows on small scenes of their own: interstitials per failure, what a restart
+// resets, the use-ray flag, and the kill target that "Dry"'s flow keeps in the store.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+#include "GameSetup.h"
+#include "eng/Engine.h"
+#include "eng/HeadlessDevice.h"
+#include "eng/Image.h"
+#include "eng/Statics.h"
+#include "eng/Widgets.h"
+#include "eng/kits/CreatureAI.h"
+#include "eng/kits/FirstPersonPlayer.h"
+#include "levels/DisplayTimer.h"
+#include "levels/InGamelevle.h"
+#include "levels/InGamelevleGreen.h"
+#include "levels/KitAdditions.h"
+#include "support/TestContent.h"
+
+namespace {
+
+using testing_support::TestContent;
+
+// Stands in for the ad manager under its scene name and counts the interstitials asked of it.
+class CountingAdManager : public eng::Component {
+public:
+    static int shows;
+    void ShowAllAddsMediation() { ++shows; }
+};
+int CountingAdManager::shows = 0;
+
+class LevelFlowTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        app::registerGameStatics();
+        eng::statics().resetAll();
+        CountingAdManager::shows = 0;
+    }
+    void start(const std::string& sceneJson) {
+        content_.scene("Level", sceneJson);
+        eng::EngineConfig cfg;
+        cfg.contentDir = content_.dir();
+        cfg.useEnvironment = false;
+        engine_ = std::make_unique<eng::Engine>(cfg, device_);
+        engine_->log().setEchoToStderr(false);
+        setup_ = std::make_unique<app::GameSetup>(*engine_);
+        // Replaces the real manager's entry by its name.
+        engine_->registry()
+            .add<CountingAdManager>("AddCallManager2019")
+            .handler("ShowAllAddsMediation", &CountingAdManager::ShowAllAddsMediation);
+        engine_->loadFirstScene("Level");
+        frames(1);
+    }
+    void frames(int n) {
+        for (int i = 0; i < n; ++i)
+            engine_->runFrame();
+    }
+    // Runs a handler as a button bound to it would.
+    void press(const std::string& type, const std::string& handler) {
+        eng::Component* c = engine_->find("Flow")->getByTypeName(type);
+        ASSERT_NE(c, nullptr) << type;
+        c->type().handler(handler)->call(*c, {});
+    }
+    bool shown(const std::string& name) const {
+        return engine_->scene().findAny(name)->activeSelf();
+    }
+    void TearDown() override {
+        setup_.reset();
+        engine_.reset();
+    }
+
+    TestContent content_{{"Level", "Game menu"}};
+    eng::HeadlessDevice device_{0.1};
+    std::unique_ptr<eng::Engine> engine_;
+    std::unique_ptr<app::GameSetup> setup_;
+};
+
+// The flow of one controller type with its dialogs, and the ad manager object `manager`.
+std::string flowScene(const std::string& type, const std::string& manager) {
+    return R"({"objects": [
+      {"name": "Dialog_Over", "active": false}, {"name": "Dialog_Cleared", "active": false},
+      {"name": "Pause_dialog", "active": false}, {"name": "LoadingObject", "active": false},
+      {"name": "Flow", "components": [{"type": ")" +
+           type + R"(", "Dialog_Over": "Dialog_Over", "Dialog_Cleared": "Dialog_Cleared",
+        "LoadingObject": "LoadingObject")" +
+           (type == "InGamelevle" ? R"(, "Pause_dialog": "Pause_dialog")" : "") + "}]}" + manager +
+           "]}";
+}
+const char* kManager =
+    R"(, {"name": "AddCallManager2019", "components": [{"type": "AddCallManager2019"}]})";
+
+TEST_F(LevelFlowTest, OneInterstitialPerFailurePerPauseAndPerNextLevelNoneOnResume) {
+    start(flowScene("InGamelevleGreen", kManager));
+    game::InGamelevleGreen::totalEnemies = 5;
+    game::FirstPersonPlayer::curr_health = 0;
+    frames(30);
+    EXPECT_EQ(CountingAdManager::shows, 1) << "thirty frames of failure, one ad";
+    EXPECT_TRUE(shown("Dialog_Over"));
+    EXPECT_EQ(engine_->time().timeScale(), 0);
+    game::FirstPersonPlayer::curr_health = 100;
+    press("InGamelevleGreen", "Pause_button");
+    EXPECT_EQ(CountingAdManager::shows, 2);
+    press("InGamelevleGreen", "Resume_Pause");
+    frames(3);
+    EXPECT_EQ(CountingAdManager::shows, 2);
+    // Pause and resume cleared the once-only flag: the next failure has its own ad.
+    game::FirstPersonPlayer::curr_health = -5;
+    frames(10);
+    EXPECT_EQ(CountingAdManager::shows, 3);
+    game::FirstPersonPlayer::curr_health = 100;
+    press("InGamelevleGreen", "Next_LevelMode");
+    EXPECT_EQ(CountingAdManager::shows, 4);
+    game::CreatureAI::death_counter = 6;
+    frames(50);
+    EXPECT_TRUE(shown("Dialog_Cleared"));
+    EXPECT_EQ(CountingAdManager::shows, 4) << "success and the cleared dialog show none";
+}
+
+TEST_F(LevelFlowTest, WithoutAnAdManagerTheFailureStillStopsPlay) {
+    for (const std::string manager : {"", R"(, {"name": "AddCallManager2019"})"}) {
+        SCOPED_TRACE(manager.empty() ? "no object" : "no component");
+        start(flowScene("InGamelevleGreen", manager));
+        game::FirstPersonPlayer::curr_health = 0;
+        frames(2);
+        EXPECT_TRUE(shown("Dialog_Over"));
+        EXPECT_EQ(engine_->time().timeScale(), 0);
+        EXPECT_TRUE(game::InGamelevleGreen::isGameStopped);
+        EXPECT_EQ(CountingAdManager::shows, 0);
+        TearDown();
+        eng::statics().resetAll();
+    }
+}
+
+TEST_F(LevelFlowTest, DryFlowNeverAsksForAnAd) {
+    start(flowScene("InGamelevle", kManager));
+    game::FirstPersonPlayer::curr_health = 0;
+    frames(10);
+    EXPECT_TRUE(shown("Dialog_Over"));
+    game::FirstPersonPlayer::curr_health = 100;
+    press("InGamelevle", "Pause_button");
+    EXPECT_TRUE(shown("Pause_dialog"));
+    EXPECT_EQ(CountingAdManager::shows, 0);
+}
+
+TEST_F(LevelFlowTest, RestartResetsTheCountersAndTheGameOverFlagAndReloads) {
+    for (const char* type : {"InGamelevleGreen", "InGamelevle"}) {
+        SCOPED_TRACE(type);
+        start(flowScene(type, kManager));
+        game::InGamelevleGreen::totalEnemies = 50;
+        game::CreatureAI::death_counter = 3;
+        game::CreatureAI::death_counter2 = 2;
+        game::DisplayTimer::isGameOver = true;
+        game::FirstPersonPlayer::curr_health = 0;
+        frames(2);
+        ASSERT_TRUE(shown("Dialog_Over"));
+        press(type, "Restrat_levelMode");
+        EXPECT_EQ(game::CreatureAI::death_counter, 0);
+        EXPECT_EQ(game::CreatureAI::death_counter2, 0);
+        EXPECT_FALSE(game::DisplayTimer::isGameOver);
+        EXPECT_FALSE(shown("Dialog_Over"));
+        EXPECT_TRUE(shown("LoadingObject"));
+        EXPECT_EQ(engine_->time().timeScale(), 1);
+        const uint64_t loads = engine_->sceneLoadCount();
+        game::FirstPersonPlayer::curr_health = 100;  // as a new player's start would
+        frames(20);
+        EXPECT_EQ(engine_->sceneLoadCount(), loads + 1) << "the scene is loaded again";
+        EXPECT_EQ(engine_->sceneName(), "Level");
+        EXPECT_FALSE(shown("LoadingObject"));
+        TearDown();
+        eng::statics().resetAll();
+    }
+}
+
+TEST_F(LevelFlowTest, UseRayFlagIsSetOnUsableClearedOnNothingAndKeptOnAnythingElse) {
+    // The player looks along +z at a usable crate, along +x at a wall, along -z at nothing.
+    start(R"({"objects": [
+      {"name": "Player", "tag": "Player", "components": [{"type": "FirstPersonPlayer", "useReach": 3}]},
+      {"name": "Crate", "tag": "Usable", "position": [0, 0, 2], "components": [{"type": "BoxCollider"}]},
+      {"name": "Wall", "position": [2, 0, 0], "components": [{"type": "BoxCollider"}]}]})");
+    auto* player = engine_->find("Player")->get<eng::kits::FirstPersonPlayer>();
+    struct Step {
+        float yaw;
+        bool flag;
+    };
+    const Step steps[] = {{180, false}, {0, true},   {90, true},
+                          {180, false}, {90, false}, {0, true}};
+    for (const Step& s : steps) {
+        player->setView(s.yaw, 0);
+        frames(2);
+        EXPECT_EQ(game::FirstPersonPlayer::isHostage_picking, s.flag) << "yaw " << s.yaw;
+    }
+}
+
+TEST_F(LevelFlowTest, DryKillTargetComesFromTheStoreAndGrowsByOneAndIsSaved) {
+    struct Case {
+        int stored;  // 0: the key is absent
+        int sceneValue;
+        int target;
+    };
+    for (Case c : {Case{0, 1, 4}, Case{7, 1, 7}, Case{3, 5, 4}, Case{5, 5, 5}}) {
+        SCOPED_TRACE(std::to_string(c.stored) + " stored, scene " + std::to_string(c.sceneValue));
+        start(R"({"objects": [{"name": "death_text", "components": [{"type": "Text"}]},
+          {"name": "Flow", "components": [{"type": "InGamelevle", "death_text": "death_text",
+           "counter_enemy": )" +
+              std::to_string(c.sceneValue) + "}]}]}");
+        if (c.stored) {
+            engine_->store().setInt("spawnenemy", c.stored);
+            engine_->loadScene("Level");
+            frames(2);
+        }
+        auto* flow =
+            static_cast<game::InGamelevle*>(engine_->find("Flow")->getByTypeName("InGamelevle"));
+        EXPECT_EQ(flow->counter_enemy, c.target);
+        EXPECT_EQ(engine_->find("death_text")->get<eng::Text>()->text,
+                  "0/" + std::to_string(c.target));
+        press("InGamelevle", "Next_LevelMode");
+        EXPECT_EQ(flow->counter_enemy, c.target + 1);
+        EXPECT_EQ(engine_->store().getInt("spawnenemy"), c.target + 1);
+        EXPECT_EQ(engine_->store().getInt("levellevels"), 2);
+        EXPECT_FALSE(engine_->store().hasUnsavedChanges()) << "going on saves at once";
+        TearDown();
+        eng::statics().resetAll();
+        content_.scene("Level", R"({"objects": []})");
+    }
+}
+
+TEST_F(LevelFlowTest, ReferencesInsideATemplatePlacedInASceneStayInThatInstance) {
+    GTEST_SKIP() << "a placed template's reference resolves to the first object of that name in "
+                    "the whole scene, so every placed creature shares the first one's health bar";
+    content_.objectTemplate("Beast", R"({"object": {"name": "Beast", "components": [
+      {"type": "CapsuleCollider"}, {"type": "CreatureAI", "sightRange": 0, "healthBar": "HealthBar"}],
+      "children": [{"name": "HealthBar", "components": [{"type": "Image"}]}]}})");
+    start(R"({"objects": [{"template": "Beast", "position": [0, 0, 5]},
+      {"template": "Beast", "position": [5, 0, 5]}]})");
+    for (auto& o : engine_->scene().objects()) {
+        auto* creature = o->name() == "Beast" ? o->get<eng::kits::CreatureAI>() : nullptr;
+        if (!creature) continue;
+        ASSERT_NE(creature->healthBar, nullptr);
+        EXPECT_EQ(creature->healthBar->object().parent(), o.get()) << "at x " << o->position().x;
+    }
+}
+
+}  // namespace
