@@ -123,8 +123,14 @@ TEST_F(SceneAdapterTest, ShapesModelsCollidersAndCreatures) {
     SceneObject& ogre = object("Ogre");
     ogre.setPosition({5, 0, 20});
     add<kits::CreatureAI>(ogre, "CreatureAI");
+    add<CapsuleCollider>(ogre, "CapsuleCollider").height = 1.8f;
+    // The creature's own bar image is the world's, drawn above it, not a HUD widget.
+    SceneObject& ogreBar = object("HealthBar");
+    ogreBar.setParent(&ogre);
+    add<Image>(ogreBar, "Image");
 
     RenderFrame f = SceneAdapter::build(engine, 1280, 720);
+    EXPECT_TRUE(f.widgets.empty());
     const MeshDraw* m = mesh(f, {0, 7, 0});  // the offset is scaled with the object
     ASSERT_NE(m, nullptr);
     EXPECT_EQ(m->kind, Primitive::Sphere);
@@ -145,6 +151,7 @@ TEST_F(SceneAdapterTest, ShapesModelsCollidersAndCreatures) {
     EXPECT_FLOAT_EQ(f.bars[0].fill, 0.25f);
     EXPECT_GT(f.bars[0].position.y, 6);
     EXPECT_FLOAT_EQ(f.bars[1].fill, 1);
+    EXPECT_GT(f.bars[1].position.y, 0.9f) << "above the top of its capsule";
 }
 
 TEST_F(SceneAdapterTest, WidgetsLandAtTheirScreenRectsOrInAColumn) {

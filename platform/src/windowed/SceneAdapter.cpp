@@ -103,7 +103,11 @@ void addCreature(const SceneObject& o, const kits::CreatureAI& creature, bool ha
     }
     if (creature.dead() || creature.maxHitPoints <= 0) return;
     HealthBar bar;
-    bar.position = o.position() + Vec3{0, (creature.flying ? 0.8f : 1.5f) * scale.y, 0};
+    // Just above the top of its body: the capsule's, when it has one.
+    float top = creature.flying ? 0.8f : 1.5f;
+    if (const auto* capsule = o.get<CapsuleCollider>())
+        top = capsule->center.y + std::max(capsule->height, 2 * capsule->radius) / 2;
+    bar.position = o.position() + Vec3{0, (top + 0.3f) * scale.y, 0};
     bar.fill = std::clamp(
         static_cast<float>(creature.hitPoints) / static_cast<float>(creature.maxHitPoints), 0.0f,
         1.0f);
@@ -271,10 +275,19 @@ private:
     float columnY_ = 10;
 };
 
+// A widget on a creature (its health bar) belongs to the world, which draws it above the
+// creature; it is no part of the HUD.
+bool onCreature(const SceneObject& o) {
+    for (const SceneObject* p = &o; p; p = p->parent())
+        if (p->get<kits::CreatureAI>()) return true;
+    return false;
+}
+
 void addWidgets(Engine& engine, RenderFrame& frame, int width, int height) {
     WidgetBuilder builder(frame, width, height);
     for (const auto& o : engine.scene().objects()) {
         if (!o->activeInScene()) continue;
+        if (!o->get<ScreenRect>() && onCreature(*o)) continue;
         for (const auto& c : o->components())
             if (c->live()) builder.add(*c);
     }
@@ -295,7 +308,8 @@ RenderFrame SceneAdapter::build(Engine& engine, int width, int height) {
     addView(view, frame);
     addObjects(engine, view, frame);
     addWidgets(engine, frame, width, height);
-    frame.crosshair = engine.findWithTag("Player") != nullptr;
+    // A level whose HUD has its own "Crosshair" (hidden with the dialogs) needs no second one.
+    frame.crosshair = engine.findWithTag("Player") != nullptr && !engine.scene().findAny("Crosshair");
     return frame;
 }
 
