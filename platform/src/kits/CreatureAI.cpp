@@ -17,6 +17,8 @@ constexpr float kWanderTurnSeconds = 3;   // a new heading this often
 constexpr float kCombatTextHeight = 2;    // metres above the creature
 constexpr double kCombatTextSeconds = 1;  // how long a number stays
 constexpr float kDeathWaitSeconds = 2;
+constexpr float kPersonalSpace = 1.2f;  // metres kept between two living creatures
+constexpr float kPartingRate = 6;       // share of the overlap undone per second
 }  // namespace
 
 SceneObject* CreatureAI::target() const {
@@ -41,7 +43,11 @@ void CreatureAI::onFrame() {
     const float dt = engine().time().frameTime();
     if (dt <= 0) return;
     cooldownLeft_ = std::max(0.0f, cooldownLeft_ - dt);
+    act(dt);
+    keepApart(dt);
+}
 
+void CreatureAI::act(float dt) {
     SceneObject* t = target();
     if (!t) {
         state_ = State::Wander;
@@ -74,6 +80,26 @@ void CreatureAI::moveToward(const Vec3& point, float step) {
     object().translate(dir * std::min(step, len));
     if (Vec3 flat{dir.x, 0, dir.z}; flat.length() > 1e-4f)
         object().setRotation(Quat::lookRotation(flat));
+}
+
+// Creatures that come out of one spawn point, or close in on the player together, spread
+// out instead of standing inside each other.
+void CreatureAI::keepApart(float dt) {
+    const Vec3 here = object().position();
+    Vec3 push;
+    for (const auto& o : engine().scene().objects()) {
+        if (o.get() == &object()) continue;
+        const CreatureAI* other = o->get<CreatureAI>();
+        if (!other || other->dead() || !other->live()) continue;
+        Vec3 away = here - o->position();
+        if (!flying) away.y = 0;
+        float d = away.length();
+        if (d >= kPersonalSpace) continue;
+        // Two on the very same spot part along headings of their own.
+        if (d < 1e-4f) away = Quat::fromYawPitchRoll(float((object().id() * 97u) % 360u), 0).forward();
+        push += away.normalized() * (kPersonalSpace - d);
+    }
+    if (push.length() > 0) object().translate(push * std::min(1.0f, kPartingRate * dt));
 }
 
 void CreatureAI::wander(float dt) {

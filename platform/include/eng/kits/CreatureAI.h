@@ -43,8 +43,10 @@ public:
     void dumpState(nlohmann::json& entry) const override;
 
 private:
+    void act(float dt);
     void moveToward(const Vec3& point, float step);
     void wander(float dt);
+    void keepApart(float dt);
     void showDamageNumber(int amount);
     Routine dying();
 
