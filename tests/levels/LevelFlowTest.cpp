@@ -227,8 +227,6 @@ TEST_F(LevelFlowTest, DryKillTargetComesFromTheStoreAndGrowsByOneAndIsSaved) {
 }
 
 TEST_F(LevelFlowTest, ReferencesInsideATemplatePlacedInASceneStayInThatInstance) {
-    GTEST_SKIP() << "a placed template's reference resolves to the first object of that name in "
-                    "the whole scene, so every placed creature shares the first one's health bar";
     content_.objectTemplate("Beast", R"({"object": {"name": "Beast", "components": [
       {"type": "CapsuleCollider"}, {"type": "CreatureAI", "sightRange": 0, "healthBar": "HealthBar"}],
       "children": [{"name": "HealthBar", "components": [{"type": "Image"}]}]}})");

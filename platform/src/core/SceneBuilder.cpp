@@ -6,7 +6,7 @@
 namespace eng {
 
 namespace {
-const char* const kObjectKeys[] = {"name",  "tag",   "layer",      "active",   "position",
+const char* const kObjectKeys[] = {"name",     "tag",   "layer",      "active",   "position",
                                    "rotation", "scale", "components", "children", "template"};
 
 bool isObjectKey(const std::string& k) {
@@ -77,7 +77,7 @@ void SceneBuilder::parseScene(const std::string& text) {
     auto it = root_.find("objects");
     if (it == root_.end() || !it->is_array()) fail("\"objects\" must be an array");
     for (size_t i = 0; i < it->size(); ++i)
-        flatten((*it)[i], -1, "objects[" + std::to_string(i) + "]");
+        flatten((*it)[i], -1, "objects[" + std::to_string(i) + "]", -1);
 }
 
 void SceneBuilder::prepareTemplate(const ObjectTemplate& tmpl, Vec3 position, Quat rotation) {
@@ -85,11 +85,12 @@ void SceneBuilder::prepareTemplate(const ObjectTemplate& tmpl, Vec3 position, Qu
     isTemplate_ = true;
     templatePosition_ = position;
     templateRotation_ = rotation;
-    flatten(tmpl.object(), -1, "object");
+    flatten(tmpl.object(), -1, "object", -1);
     work_.front().templateRoot = true;
 }
 
-void SceneBuilder::flatten(const nlohmann::json& object, int parent, const std::string& place) {
+void SceneBuilder::flatten(const nlohmann::json& object, int parent, const std::string& place,
+                           int scope) {
     place_ = place;
     if (!object.is_object()) fail("an object must be a JSON object");
     const nlohmann::json* json = &object;
@@ -102,12 +103,16 @@ void SceneBuilder::flatten(const nlohmann::json& object, int parent, const std::
             if (k == "template") continue;
             if (k != "name" && k != "position" && k != "rotation" && k != "scale" &&
                 k != "active" && k != "tag" && k != "layer")
-                fail("a template entry may only set name, tag, layer, active, position, "
-                     "rotation and scale, not \"" + k + "\"");
+                fail(
+                    "a template entry may only set name, tag, layer, active, position, "
+                    "rotation and scale, not \"" +
+                    k + "\"");
             copy[k] = v;
         }
         expanded_.push_back(std::move(copy));
         json = &expanded_.back();
+        // Its references stay inside this instance: ten placed creatures, ten health bars.
+        scope = static_cast<int>(work_.size());
     }
     for (auto& [k, v] : json->items()) {
         (void)v;
@@ -117,23 +122,25 @@ void SceneBuilder::flatten(const nlohmann::json& object, int parent, const std::
     if (name == json->end() || !name->is_string()) fail("every object needs a \"name\" text");
     std::string here = place + "(\"" + name->get<std::string>() + "\")";
     int index = static_cast<int>(work_.size());
-    work_.push_back({json, parent, here});
+    work_.push_back({json, parent, here, false, scope});
     if (auto ch = json->find("children"); ch != json->end()) {
         if (!ch->is_array()) failAt(here, "\"children\" must be an array");
         for (size_t i = 0; i < ch->size(); ++i)
-            flatten((*ch)[i], index, here + ".children[" + std::to_string(i) + "]");
+            flatten((*ch)[i], index, here + ".children[" + std::to_string(i) + "]", scope);
     }
 }
 
 bool SceneBuilder::buildSome(size_t count) {
     made_.resize(work_.size(), nullptr);
-    for (size_t n = 0; n < count && next_ < work_.size(); ++n, ++next_) build(work_[next_], next_);
+    for (size_t n = 0; n < count && next_ < work_.size(); ++n, ++next_)
+        build(work_[next_], next_);
     return next_ >= work_.size();
 }
 
 void SceneBuilder::build(const Work& w, size_t index) {
     const nlohmann::json& j = *w.json;
     place_ = w.place;
+    scope_ = w.scope;
     SceneObject* parent = w.parent >= 0 ? made_[static_cast<size_t>(w.parent)] : nullptr;
     std::string name = j["name"].get<std::string>();
     if (w.templateRoot) name += "(Clone)";
@@ -154,7 +161,8 @@ void SceneBuilder::build(const Work& w, size_t index) {
         if (!v->is_boolean()) fail("\"active\" must be true or false");
         o.active_ = v->get<bool>();
     }
-    if (auto v = j.find("position"); v != j.end()) o.localPosition_ = readVec3(*v, *this, "position");
+    if (auto v = j.find("position"); v != j.end())
+        o.localPosition_ = readVec3(*v, *this, "position");
     if (auto v = j.find("rotation"); v != j.end()) o.localRotation_ = readRotation(*v, *this);
     if (auto v = j.find("scale"); v != j.end()) o.localScale_ = readVec3(*v, *this, "scale");
     if (w.templateRoot) {
@@ -196,22 +204,37 @@ void SceneBuilder::readComponent(SceneObject& object, const nlohmann::json& c,
 }
 
 void SceneBuilder::finish() {
-    for (auto& step : deferred_) step();
+    for (auto& d : deferred_) {
+        scope_ = d.scope;
+        d.step();
+    }
     deferred_.clear();
+    scope_ = -1;
 }
 
 SceneObject* SceneBuilder::findObject(const std::string& nameOrPath) const {
     // References stay inside the file: a scene's objects, or one template instance's.
+    // An object of a template placed in a scene sees only its own instance.
+    std::vector<SceneObject*> inScope;
+    const std::vector<SceneObject*>* pool = &created_;
+    if (scope_ >= 0) {
+        for (size_t i = 0; i < work_.size() && i < made_.size(); ++i)
+            if (work_[i].scope == scope_ && made_[i]) inScope.push_back(made_[i]);
+        pool = &inScope;
+    }
     auto slash = nameOrPath.find('/');
     if (slash == std::string::npos) {
-        for (SceneObject* o : created_)
+        for (SceneObject* o : *pool)
             if (o->name() == nameOrPath) return o;
         return nullptr;
     }
+    // A path starts at a root of the pool: a scene root, or the instance's own root.
     std::string rootName = nameOrPath.substr(0, slash);
-    for (SceneObject* o : created_)
-        if (!o->parent() && o->name() == rootName)
+    for (SceneObject* o : *pool) {
+        bool isRoot = scope_ >= 0 ? o == made_[static_cast<size_t>(scope_)] : !o->parent();
+        if (isRoot && o->name() == rootName)
             if (SceneObject* found = o->findPath(nameOrPath.substr(slash + 1))) return found;
+    }
     return nullptr;
 }
 

@@ -32,7 +32,9 @@ public:
     std::string place() const override { return place_; }
     [[noreturn]] void fail(const std::string& message) const override;
     [[noreturn]] void failAt(const std::string& place, const std::string& message) const override;
-    void defer(std::function<void()> step) override { deferred_.push_back(std::move(step)); }
+    void defer(std::function<void()> step) override {
+        deferred_.push_back({scope_, std::move(step)});
+    }
     SceneObject* findObject(const std::string& nameOrPath) const override;
     const ObjectTemplate& findTemplate(const std::string& name) const override;
     const AudioClip& findClip(const std::string& name) const override;
@@ -49,8 +51,14 @@ private:
         int parent;  // index into work_, -1 for a root
         std::string place;
         bool templateRoot = false;  // placed by the template's pose arguments
+        int scope = -1;             // work index of the placed template instance it belongs to
     };
-    void flatten(const nlohmann::json& object, int parent, const std::string& place);
+    // A reference resolved later, with the instance scope of the object that made it.
+    struct Deferred {
+        int scope;
+        std::function<void()> step;
+    };
+    void flatten(const nlohmann::json& object, int parent, const std::string& place, int scope);
     void build(const Work& w, size_t index);
     void readComponent(SceneObject& object, const nlohmann::json& c, const std::string& place);
 
@@ -63,7 +71,8 @@ private:
     std::vector<SceneObject*> made_;  // by work index
     size_t next_ = 0;
     std::vector<SceneObject*> created_;
-    std::vector<std::function<void()>> deferred_;
+    std::vector<Deferred> deferred_;
+    int scope_ = -1;  // scope of the object being built or of the reference being resolved
     std::string place_;
     Vec3 templatePosition_;
     Quat templateRotation_;
