@@ -43,6 +43,7 @@ void InGamelevleGreen::onStarted() {
 }
 
 void InGamelevleGreen::onFrame() {
+    if (leaving_) return;
     eng::Time& time = engine().time();
     // Acts in every frame while the key is held; no panel is shown.
     if (engine().input().held(eng::Key::Escape)) {
@@ -136,6 +137,7 @@ void InGamelevleGreen::Menu() {
 }
 
 void InGamelevleGreen::loadWithBar(const std::string& scene) {
+    leaving_ = true;
     setActiveIfSet(LoadingObject, true);
     LoadStyle style;
     style.fill = LoadStyle::Fill::ShownProgress;

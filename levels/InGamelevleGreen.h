@@ -38,6 +38,9 @@ public:
     eng::Text* coinz = nullptr;
     eng::Text* Level_no = nullptr;
     bool admobsss = false;  // the end of the level was handled once
+    // Set once a restart or the menu starts loading: the level no longer plays or fails,
+    // so a dead player cannot show a second interstitial while the next scene loads.
+    bool leaving_ = false;
 
     void onStarted() override;
     void onFrame() override;

@@ -311,8 +311,6 @@ TEST_F(FlowScenarioTest, RestartAfterDyingLoadsTheLevelAnewWithTheCountersAtZero
 }
 
 TEST_F(FlowScenarioTest, RestartAfterDyingShowsNoSecondInterstitial) {
-    GTEST_SKIP() << "the restart clears the once-only flag while the dead level runs on during "
-                    "the load, so its failure test shows a second interstitial";
     ASSERT_EQ(playLevel1(dyingRoad()), 0);
     EXPECT_EQ(shows(dump("restarted.json")), (std::vector<std::string>{"vendor/video/finished"}));
 }
@@ -382,8 +380,6 @@ TEST_F(FlowScenarioTest, DryCountsToItsOwnTargetAndStoresTheNextOne) {
 }
 
 TEST_F(FlowScenarioTest, SpacedKillsInDryEachHideTheirOwnHealthBar) {
-    GTEST_SKIP() << "creatures placed from a template share the first one's health bar; the "
-                    "third spaced kill touches a destroyed object and the run crashes";
     ASSERT_EQ(play("60 damage \"LowPoly\" 40\n"
                    "190 damage \"LowPoly\" 40\n"
                    "200 dump @two.json\n"
@@ -392,7 +388,8 @@ TEST_F(FlowScenarioTest, SpacedKillsInDryEachHideTheirOwnHealthBar) {
                    {"--start-scene", "Dry"}),
               0);
     int hidden = 0;
-    for (auto& bar : dump("two.json")["objects"]["HealthBar"])
+    json two = dump("two.json");
+    for (auto& bar : two["objects"]["HealthBar"])
         hidden += bar["active"] == false;
     EXPECT_EQ(hidden, 1) << "the first dead creature is gone with its bar; the second's is hidden";
     EXPECT_EQ(dump("three.json")["statics"]["CreatureAI.death_counter"], 3);
