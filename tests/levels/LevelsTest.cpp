@@ -92,7 +92,8 @@ TEST_F(LevelsTest, Level1SpawnsItsFirstBatchOfFourThreeSecondsAfterStartAtPoints
     EXPECT_EQ(engine_->store().getInt("totalEnimiesLenght"), 1);
     frames(4);
     EXPECT_EQ(count("Mob(Clone)"), 4);
-    EXPECT_EQ(engine_->find("Mob(Clone)")->position().x, 3);  // points[3] comes first
+    // points[3] comes first; the batch has since stepped a little apart from each other.
+    EXPECT_NEAR(engine_->find("Mob(Clone)")->position().x, 3, 0.4);
     frames(60);
     EXPECT_EQ(count("Mob(Clone)"), 4) << "late routines find the batch used up";
     EXPECT_EQ(game::Level1::SpawnCount, 0);
