@@ -17,7 +17,7 @@ class Engine;
 namespace game {
 
 class AdColonyHandlers {
-  public:
+public:
     struct Fields {
         bool& IsAdInitialized;
         bool& IsAdAvailable;
@@ -34,7 +34,7 @@ class AdColonyHandlers {
     static std::string rewardGrantedLine(const std::string& zoneId, bool success,
                                          const std::string& name, int amount);
 
-  private:
+private:
     std::vector<eng::ads::Subscription> tokens_;
 };
 

@@ -20,7 +20,7 @@ class AudienceInterstitial;
 namespace game {
 
 class AddCallManager2019 : public eng::Component {
-  public:
+public:
     static constexpr const char* kTypeName = "AddCallManager2019";
     // The vendor's interstitial placement.
     static constexpr const char* kVendorPlacement = "video";
@@ -57,7 +57,7 @@ class AddCallManager2019 : public eng::Component {
     void RequestAdColony();
     void OpenRewardScene();
 
-  private:
+private:
     // The mediation steps: each returns whether its condition held (and so it acted).
     bool showVendor(eng::ads::AdService& ads);
     bool showAudience();

@@ -11,7 +11,7 @@ namespace game {
 class ChartboostRewadedVedio2019;
 
 class AddColonyRewardVedio2019 : public eng::Component {
-  public:
+public:
     static constexpr const char* kTypeName = "AddColonyRewardVedio2019";
     static constexpr const char* kStatusLabel = "StatusAddColony";
 
@@ -26,7 +26,7 @@ class AddColonyRewardVedio2019 : public eng::Component {
     void CallAd();
     void RequestAd();
 
-  private:
+private:
     void rewardGranted(bool success);
 
     AdColonyHandlers handlers_;

@@ -9,7 +9,7 @@
 namespace game {
 
 class AddNativeShowMy : public eng::Component {
-  public:
+public:
     static constexpr const char* kTypeName = "AddNativeShowMy";
 
     std::vector<std::string> sprites;  // picture names

@@ -7,7 +7,7 @@
 namespace game {
 
 class AdsScript : public eng::Component {
-  public:
+public:
     static constexpr const char* kTypeName = "AdsScript";
     void InsertGameLink(const std::string& link);
 };

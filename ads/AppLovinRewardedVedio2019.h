@@ -10,7 +10,7 @@ namespace game {
 class AddColonyRewardVedio2019;
 
 class AppLovinRewardedVedio2019 : public eng::Component {
-  public:
+public:
     static constexpr const char* kTypeName = "AppLovinRewardedVedio2019";
     static constexpr const char* kStatusLabel = "StatusApLovin";
 
@@ -20,7 +20,7 @@ class AppLovinRewardedVedio2019 : public eng::Component {
     void ShowVedio();
     void onAppLovinEventReceived(const std::string& text);
 
-  private:
+private:
     // Set by a show of this link, spent by its first reward: a repeated or late reward text
     // credits nothing more.
     bool awaitingReward_ = false;

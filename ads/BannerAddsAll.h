@@ -18,7 +18,7 @@ namespace game {
 class AddCallManager2019;
 
 class BannerAddsAll : public eng::Component {
-  public:
+public:
     static constexpr const char* kTypeName = "BannerAddsAll";
     static constexpr const char* kVendorPlacement = "banner";
     // The banner's vertical offset in the custom position.
@@ -41,7 +41,7 @@ class BannerAddsAll : public eng::Component {
     void HideVantorBanner();
     void ChangePosition();
 
-  private:
+private:
     void setAdViewPosition(int position);
 
     std::vector<eng::ads::Subscription> tokens_;

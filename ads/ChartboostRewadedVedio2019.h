@@ -8,7 +8,7 @@
 namespace game {
 
 class ChartboostRewadedVedio2019 : public eng::Component {
-  public:
+public:
     static constexpr const char* kTypeName = "ChartboostRewadedVedio2019";
     static constexpr const char* kStatusLabel = "StatusChartboost";
 
@@ -19,7 +19,7 @@ class ChartboostRewadedVedio2019 : public eng::Component {
     void onStarted() override;
     void ShowCBRewardedVedio();
 
-  private:
+private:
     void status(const char* text);
 
     std::vector<eng::ads::Subscription> listeners_;

@@ -9,7 +9,8 @@ namespace game {
 
 void FbRewardedVedio2019::LoadAdd() {
     if (auto* service = eng::AdsSystem::serviceOf(engine()))
-        rewardedVideoAd = service->audience().createRewardedVideo(engine().settings().get(kPlacementSetting));
+        rewardedVideoAd =
+            service->audience().createRewardedVideo(engine().settings().get(kPlacementSetting));
 }
 
 }  // namespace game

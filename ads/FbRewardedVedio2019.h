@@ -12,7 +12,7 @@ class AudienceRewardedVideo;
 namespace game {
 
 class FbRewardedVedio2019 : public eng::Component {
-  public:
+public:
     static constexpr const char* kTypeName = "FbRewardedVedio2019";
     // The setting that holds its placement identifier.
     static constexpr const char* kPlacementSetting = "ads.audience.rewarded_id";

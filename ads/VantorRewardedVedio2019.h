@@ -12,7 +12,7 @@ namespace game {
 class AppLovinRewardedVedio2019;
 
 class VantorRewardedVedio2019 : public eng::Component {
-  public:
+public:
     static constexpr const char* kTypeName = "VantorRewardedVedio2019";
     static constexpr const char* kVendorPlacement = "rewardedVideo";
     static constexpr const char* kStatusLabel = "StatusVantor";
@@ -33,7 +33,7 @@ class VantorRewardedVedio2019 : public eng::Component {
     // Sets the text of the label found by this exact name now; no such label: skipped.
     static void writeStatus(eng::Engine& engine, const char* label, const char* text);
 
-  private:
+private:
     eng::ads::Subscription finishToken_;
 };
 

@@ -33,7 +33,8 @@ GameSetup::GameSetup(eng::Engine& engine) : engine_(engine) {
 }
 
 GameSetup::~GameSetup() {
-    for (auto& s : systems_) engine_.removeSystem(s.get());
+    for (auto& s : systems_)
+        engine_.removeSystem(s.get());
 }
 
 void GameSetup::addVerbs(ScenarioVerbs& verbs) {
@@ -42,6 +43,8 @@ void GameSetup::addVerbs(ScenarioVerbs& verbs) {
     addLevelVerbs(verbs);
 }
 
-void GameSetup::addDumpSections(StateDump& dump) { addAdDumpSection(dump); }
+void GameSetup::addDumpSections(StateDump& dump) {
+    addAdDumpSection(dump);
+}
 
 }  // namespace app

@@ -85,7 +85,8 @@ int run(const Options& o) {
     }
 
     auto lineFailure = [&](const ScenarioLine& l, const std::string& m) {
-        return Failure{3, o.scenarioPath + ":" + std::to_string(l.lineNo) + ": " + m + " (" + l.text + ")"};
+        return Failure{
+            3, o.scenarioPath + ":" + std::to_string(l.lineNo) + ": " + m + " (" + l.text + ")"};
     };
 
     long frame = 0;          // frames run so far
@@ -97,14 +98,17 @@ int run(const Options& o) {
     std::vector<eng::Key> releaseNext;
     std::unique_ptr<Autoplay> bot;
     if (o.autoplayLevels) bot = std::make_unique<Autoplay>(engine, *o.autoplayLevels);
-    const long limit = o.frames ? *o.frames : bot ? kAutoplayFrameCap : (lines.empty() ? kDefaultFrames : -1);
+    const long limit = o.frames ? *o.frames
+                       : bot    ? kAutoplayFrameCap
+                                : (lines.empty() ? kDefaultFrames : -1);
 
     while (limit < 0 || frame < limit) {
         if (engine.sceneLoadCount() != sceneLoads) {
             sceneLoads = engine.sceneLoadCount();
             sceneStart = frame;
         }
-        for (eng::Key k : releaseNext) engine.input().setKey(k, false);
+        for (eng::Key k : releaseNext)
+            engine.input().setKey(k, false);
         releaseNext.clear();
 
         std::vector<std::string> dumpsAfter;
@@ -127,7 +131,8 @@ int run(const Options& o) {
                 if (l.args.size() != 1) throw lineFailure(l, "dump takes a file name or -");
                 dumpsAfter.push_back(l.args[0]);
             } else if (l.verb == "key") {
-                std::optional<eng::Key> k = l.args.size() == 2 ? eng::keyFromName(l.args[0]) : std::nullopt;
+                std::optional<eng::Key> k =
+                    l.args.size() == 2 ? eng::keyFromName(l.args[0]) : std::nullopt;
                 if (!k) throw lineFailure(l, "key takes a key name and down, up or press");
                 if (l.args[1] == "down") {
                     engine.input().setKey(*k, true);

@@ -8,7 +8,8 @@ namespace app {
 const char* usageText() {
     return "Usage: tarnvale [flags]\n"
            "  --headless                 run without a window, on the fixed clock\n"
-           "  --store PATH               the store file (default $XDG_DATA_HOME/tarnvale/prefs.db)\n"
+           "  --store PATH               the store file (default "
+           "$XDG_DATA_HOME/tarnvale/prefs.db)\n"
            "  --start-scene NAME|INDEX   the first scene (default index 0)\n"
            "  --frames N                 stop after N frames\n"
            "  --dt SECONDS               the fixed frame time of headless runs (default 1/60)\n"
@@ -16,9 +17,11 @@ const char* usageText() {
            "  --scenario FILE            headless actions, one per line\n"
            "  --dump-state FILE|-        write the state dump at the end of the run\n"
            "  --log FILE                 also write the log to FILE\n"
-           "  --settings FILE            the user's settings (default $XDG_CONFIG_HOME/tarnvale/settings.json)\n"
+           "  --settings FILE            the user's settings (default "
+           "$XDG_CONFIG_HOME/tarnvale/settings.json)\n"
            "  --static Class.field=VALUE set a shared static before the first scene starts\n"
-           "  --autoplay[=LEVELS]        a bot plays the level scene until LEVELS are cleared (default 3)\n"
+           "  --autoplay[=LEVELS]        a bot plays the level scene until LEVELS are cleared "
+           "(default 3)\n"
            "  --window WxH               window size (default 1280x720)\n"
            "  --fullscreen               fullscreen window\n"
            "  --screenshot FILE          with --frames N: write frame N as a PNG and exit\n"
@@ -101,7 +104,8 @@ Options parseOptions(const std::vector<std::string>& args) {
         } else {
             throw std::runtime_error("unknown flag \"" + args[i] + "\" (see --help)");
         }
-        if (inlineValue && (a == "--headless" || a == "--help" || a == "--version" || a == "--fullscreen"))
+        if (inlineValue &&
+            (a == "--headless" || a == "--help" || a == "--version" || a == "--fullscreen"))
             throw std::runtime_error(a + " takes no value");
     }
     if (!o.screenshotPath.empty() && !o.frames)

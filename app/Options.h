@@ -20,7 +20,7 @@ struct Options {
     std::string logPath;
     std::string settingsPath;
     std::vector<std::pair<std::string, std::string>> statics;  // Class.field, value
-    std::optional<int> autoplayLevels;                          // --autoplay[=LEVELS]
+    std::optional<int> autoplayLevels;                         // --autoplay[=LEVELS]
     std::string window = "1280x720";
     bool fullscreen = false;
     std::string screenshotPath;

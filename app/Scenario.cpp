@@ -12,7 +12,8 @@ bool splitWords(const std::string& line, std::vector<std::string>& words) {
     words.clear();
     size_t i = 0;
     while (i < line.size()) {
-        while (i < line.size() && (line[i] == ' ' || line[i] == '\t' || line[i] == '\r')) ++i;
+        while (i < line.size() && (line[i] == ' ' || line[i] == '\t' || line[i] == '\r'))
+            ++i;
         if (i >= line.size()) break;
         std::string w;
         if (line[i] == '"') {
@@ -21,7 +22,8 @@ bool splitWords(const std::string& line, std::vector<std::string>& words) {
             w = line.substr(i + 1, end - i - 1);
             i = end + 1;
         } else {
-            while (i < line.size() && line[i] != ' ' && line[i] != '\t' && line[i] != '\r') w += line[i++];
+            while (i < line.size() && line[i] != ' ' && line[i] != '\t' && line[i] != '\r')
+                w += line[i++];
         }
         words.push_back(w);
     }
@@ -114,10 +116,11 @@ std::string setVerb(eng::Engine& e, const std::vector<std::string>& a) {
 // A phone turned in the hand: landscape and portrait swap the screen's width and height.
 std::string orientationVerb(eng::Engine& e, const std::vector<std::string>& a) {
     using O = eng::ScreenOrientation;
-    static const std::pair<const char*, O> names[] = {{"portrait", O::Portrait},
-                                                      {"portrait-upside-down", O::PortraitUpsideDown},
-                                                      {"landscape-left", O::LandscapeLeft},
-                                                      {"landscape-right", O::LandscapeRight}};
+    static const std::pair<const char*, O> names[] = {
+        {"portrait", O::Portrait},
+        {"portrait-upside-down", O::PortraitUpsideDown},
+        {"landscape-left", O::LandscapeLeft},
+        {"landscape-right", O::LandscapeRight}};
     if (a.size() == 1)
         for (auto& [name, o] : names)
             if (a[0] == name) {

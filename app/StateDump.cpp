@@ -14,9 +14,12 @@ namespace app {
 namespace {
 const char* kindName(eng::PrefKind k) {
     switch (k) {
-        case eng::PrefKind::Int: return "int";
-        case eng::PrefKind::Float: return "float";
-        case eng::PrefKind::String: return "string";
+        case eng::PrefKind::Int:
+            return "int";
+        case eng::PrefKind::Float:
+            return "float";
+        case eng::PrefKind::String:
+            return "string";
     }
     return "?";
 }
@@ -28,7 +31,8 @@ nlohmann::json objectEntry(const eng::SceneObject& o) {
     eng::Vec3 p = o.position();
     e["position"] = {eng::jsonFloat(p.x), eng::jsonFloat(p.y), eng::jsonFloat(p.z)};
     e["yaw"] = eng::jsonFloat(o.rotation().yaw());
-    for (auto& c : o.components()) c->dumpState(e);
+    for (auto& c : o.components())
+        c->dumpState(e);
     return e;
 }
 }  // namespace
@@ -65,7 +69,8 @@ nlohmann::json StateDump::build(eng::Engine& engine) const {
     }
     d["objects"] = objects;
     d["statics"] = eng::statics().dump();
-    for (auto& s : sections_) s(engine, d);
+    for (auto& s : sections_)
+        s(engine, d);
     return d;
 }
 

@@ -45,7 +45,8 @@ void BM_EngineFrameStep(benchmark::State& state) {
     engine.registry().add<Spinner>("Spinner");
     engine.loadFirstScene("bench");
     engine.runFrame();
-    for (auto _ : state) engine.runFrame();
+    for (auto _ : state)
+        engine.runFrame();
     state.SetItemsProcessed(state.iterations() * n);
 }
 BENCHMARK(BM_EngineFrameStep)->Arg(100)->Arg(1000)->Arg(5000);
@@ -53,9 +54,11 @@ BENCHMARK(BM_EngineFrameStep)->Arg(100)->Arg(1000)->Arg(5000);
 void BM_PlainVirtualLoop(benchmark::State& state) {
     const int n = static_cast<int>(state.range(0));
     std::vector<std::unique_ptr<PlainBase>> objs;
-    for (int i = 0; i < n; ++i) objs.push_back(std::make_unique<PlainSpinner>());
+    for (int i = 0; i < n; ++i)
+        objs.push_back(std::make_unique<PlainSpinner>());
     for (auto _ : state) {
-        for (auto& o : objs) o->step(1.0f / 60.0f);
+        for (auto& o : objs)
+            o->step(1.0f / 60.0f);
         benchmark::ClobberMemory();
     }
     state.SetItemsProcessed(state.iterations() * n);
@@ -70,7 +73,8 @@ void BM_FirstSceneHeadlessFrame(benchmark::State& state) {
     engine.log().setEchoToStderr(false);
     app::GameSetup setup(engine);
     engine.loadFirstScene("0");
-    for (auto _ : state) engine.runFrame();
+    for (auto _ : state)
+        engine.runFrame();
     state.counters["frames_per_second"] =
         benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
 }

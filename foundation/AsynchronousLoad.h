@@ -27,10 +27,10 @@ struct LoadStyle {
 
     enum class Label {
         None,
-        RoundedShown,    // q x 100, half to even: "56%"
-        PlainShown,      // q x 100 with up to seven significant digits: "55.55556%"
+        RoundedShown,      // q x 100, half to even: "56%"
+        PlainShown,        // q x 100 with up to seven significant digits: "55.55556%"
         RoundedUnclamped,  // (p / 0.9) x 100, half to even, not clamped
-        TruncatedRaw     // p x 100 cut to a whole number: "90%"
+        TruncatedRaw       // p x 100 cut to a whole number: "90%"
     };
     Label label = Label::None;
     eng::Text* text = nullptr;

@@ -6,7 +6,9 @@
 
 namespace game {
 
-double roundHalfEven(double v) { return std::nearbyint(v); }  // default mode: to nearest, ties even
+double roundHalfEven(double v) {
+    return std::nearbyint(v);
+}  // default mode: to nearest, ties even
 
 double roundToDecimals(float v, int decimals) {
     double scale = std::pow(10.0, decimals);
@@ -30,7 +32,11 @@ std::string shortest(T v) {
 }
 }  // namespace
 
-std::string shortestForm(float v) { return shortest(v); }
-std::string shortestForm(double v) { return shortest(v); }
+std::string shortestForm(float v) {
+    return shortest(v);
+}
+std::string shortestForm(double v) {
+    return shortest(v);
+}
 
 }  // namespace game

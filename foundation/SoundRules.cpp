@@ -26,7 +26,9 @@ void playClick(eng::PreferenceStore& store, eng::AudioSource* source, const eng:
         case ClickRule::NothingWhenOff:
             if (store.getInt(keys::Sound) == 1) playOn(*source, clip);
             break;
-        case ClickRule::Always: playOn(*source, clip); break;
+        case ClickRule::Always:
+            playOn(*source, clip);
+            break;
         case ClickRule::AudioToggle:
             if (store.getInt(keys::AudioToggle) == 1) playOn(*source, clip);
             break;

@@ -5,6 +5,8 @@
 
 namespace game {
 
-void loadlevel::onStarted() { engine().loadScene(scenes::kLoadlevelTargetIndex); }
+void loadlevel::onStarted() {
+    engine().loadScene(scenes::kLoadlevelTargetIndex);
+}
 
 }  // namespace game

@@ -37,7 +37,8 @@ public:
         note("after-seconds");
     }
     eng::Routine waitFrames(int n) {
-        for (int i = 0; i < n; ++i) co_await eng::WaitFrame{};
+        for (int i = 0; i < n; ++i)
+            co_await eng::WaitFrame{};
         note("after-frames");
     }
 };
@@ -49,9 +50,11 @@ protected:
     // Starts an engine on the given scenes; the first is loaded.
     void start(const std::vector<std::pair<std::string, std::string>>& scenes) {
         std::vector<std::string> names;
-        for (auto& s : scenes) names.push_back(s.first);
+        for (auto& s : scenes)
+            names.push_back(s.first);
         content = std::make_unique<testing_support::TestContent>(names);
-        for (auto& s : scenes) content->scene(s.first, s.second);
+        for (auto& s : scenes)
+            content->scene(s.first, s.second);
         eng::EngineConfig cfg;
         cfg.contentDir = content->dir();
         cfg.useEnvironment = false;
@@ -66,7 +69,8 @@ protected:
         engine->loadFirstScene(names.front());
     }
     void frames(int n) {
-        for (int i = 0; i < n; ++i) engine->runFrame();
+        for (int i = 0; i < n; ++i)
+            engine->runFrame();
     }
     Probe* probe(const std::string& object) {
         eng::SceneObject* o = engine->scene().findAny(object);
@@ -94,8 +98,8 @@ const char* kLifecycleScene = R"({"objects": [
 TEST_F(EngineTest, CreatedRunsForEveryComponentBeforeAnyStart) {
     start({{"one", kLifecycleScene}});
     frames(1);
-    std::vector<std::string> expected = {"a:created", "b:created", "c:created", "a:enabled",
-                                         "a:started", "a:frame"};
+    std::vector<std::string> expected = {"a:created", "b:created", "c:created",
+                                         "a:enabled", "a:started", "a:frame"};
     EXPECT_EQ(gEvents, expected);
 }
 
@@ -110,8 +114,8 @@ TEST_F(EngineTest, StartRunsOnceWhenAComponentFirstBecomesLive) {
     frames(1);
     EXPECT_EQ(eventsOf("b"), (std::vector<std::string>{"created", "enabled", "started", "frame",
                                                        "frame", "disabled", "enabled", "frame"}));
-    EXPECT_EQ(eventsOf("c"),
-              (std::vector<std::string>{"created", "enabled", "started", "frame", "frame", "frame"}));
+    EXPECT_EQ(eventsOf("c"), (std::vector<std::string>{"created", "enabled", "started", "frame",
+                                                       "frame", "frame"}));
 }
 
 TEST_F(EngineTest, DestroyedObjectsGoAtTheEndOfTheFrameAndTwiceIsHarmless) {
@@ -287,11 +291,15 @@ TEST_F(EngineTest, LinksOtherThanHttpAreRefused) {
     struct Case {
         std::string url;
         bool opens;
-    } cases[] = {{"https://example.org/page", true}, {"HTTP://example.org", true},
-                 {"file:///etc/passwd", false},      {"javascript:alert(1)", false},
-                 {"https://exa mple.org", false},    {"", false},
+    } cases[] = {{"https://example.org/page", true},
+                 {"HTTP://example.org", true},
+                 {"file:///etc/passwd", false},
+                 {"javascript:alert(1)", false},
+                 {"https://exa mple.org", false},
+                 {"", false},
                  {"http://", false}};
-    for (auto& c : cases) EXPECT_EQ(engine->openUrl(c.url), c.opens) << c.url;
+    for (auto& c : cases)
+        EXPECT_EQ(engine->openUrl(c.url), c.opens) << c.url;
     EXPECT_EQ(engine->openedUrls().size(), 2u);
 }
 
@@ -337,15 +345,19 @@ INSTANTIATE_TEST_SUITE_P(
     Files, SceneErrorTest,
     ::testing::Values(
         BadScene{"MalformedJson", "{\"objects\": [\n  {\"name\": \"a\",,}\n]}", "broken.json:2:"},
-        BadScene{"UnknownComponent", R"({"objects": [{"name": "a", "components": [{"type": "Nope"}]}]})",
+        BadScene{"UnknownComponent",
+                 R"({"objects": [{"name": "a", "components": [{"type": "Nope"}]}]})",
                  "objects[0](\"a\").components[0]: unknown component type \"Nope\""},
-        BadScene{"UnknownField", R"({"objects": [{"name": "a", "components": [{"type": "Probe", "idd": 1}]}]})",
+        BadScene{"UnknownField",
+                 R"({"objects": [{"name": "a", "components": [{"type": "Probe", "idd": 1}]}]})",
                  "unknown field \"idd\" of Probe"},
-        BadScene{"WrongFieldType", R"({"objects": [{"name": "a", "components": [{"type": "Probe", "id": 3}]}]})",
+        BadScene{"WrongFieldType",
+                 R"({"objects": [{"name": "a", "components": [{"type": "Probe", "id": 3}]}]})",
                  "components[0](Probe).id: expected a text"},
-        BadScene{"DanglingReference",
-                 R"({"objects": [{"name": "a", "components": [{"type": "Probe", "other": "ghost"}]}]})",
-                 "no object \"ghost\""},
+        BadScene{
+            "DanglingReference",
+            R"({"objects": [{"name": "a", "components": [{"type": "Probe", "other": "ghost"}]}]})",
+            "no object \"ghost\""},
         BadScene{"UnknownHandler", R"({"objects": [{"name": "a", "components": [{"type": "Probe"},
                  {"type": "Button", "onClick": [{"target": "a", "component": "Probe", "handler": "pong"}]}]}]})",
                  "unknown handler \"pong\" of Probe"},
@@ -353,7 +365,8 @@ INSTANTIATE_TEST_SUITE_P(
                  {"type": "Button", "onClick": [{"target": "a", "component": "Probe", "handler": "ping", "arg": 3}]}]}]})",
                  "takes no argument, the binding gives an int"},
         BadScene{"BadLayer", R"({"objects": [{"name": "a", "layer": 40}]})", "\"layer\" must be"},
-        BadScene{"MissingTemplate", R"({"objects": [{"template": "Ghost"}]})", "template \"Ghost\""},
+        BadScene{"MissingTemplate", R"({"objects": [{"template": "Ghost"}]})",
+                 "template \"Ghost\""},
         BadScene{"NoName", R"({"objects": [{"tag": "x"}]})", "needs a \"name\""}),
     [](const auto& p) { return std::string(p.param.name); });
 

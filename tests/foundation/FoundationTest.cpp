@@ -52,15 +52,16 @@ TEST(LoadLabelTest, EachCopyShowsItsOwnText) {
         float p;
         const char* text;
     } cases[] = {
-        {L::RoundedShown, 0.0f, "0%"},          {L::RoundedShown, 0.5f, "56%"},
-        {L::RoundedShown, 0.45f, "50%"},        {L::RoundedShown, 0.9f, "100%"},
-        {L::RoundedShown, 1.0f, "100%"},        {L::PlainShown, 0.5f, "55.55556%"},
-        {L::PlainShown, 0.9f, "100%"},          {L::PlainShown, 0.1f, "11.11111%"},
-        {L::RoundedUnclamped, 0.9f, "100%"},    {L::RoundedUnclamped, 1.0f, "111%"},
-        {L::RoundedUnclamped, 0.5f, "56%"},     {L::TruncatedRaw, 0.9f, "90%"},
-        {L::TruncatedRaw, 0.555f, "55%"},       {L::TruncatedRaw, 1.0f, "100%"},
+        {L::RoundedShown, 0.0f, "0%"},       {L::RoundedShown, 0.5f, "56%"},
+        {L::RoundedShown, 0.45f, "50%"},     {L::RoundedShown, 0.9f, "100%"},
+        {L::RoundedShown, 1.0f, "100%"},     {L::PlainShown, 0.5f, "55.55556%"},
+        {L::PlainShown, 0.9f, "100%"},       {L::PlainShown, 0.1f, "11.11111%"},
+        {L::RoundedUnclamped, 0.9f, "100%"}, {L::RoundedUnclamped, 1.0f, "111%"},
+        {L::RoundedUnclamped, 0.5f, "56%"},  {L::TruncatedRaw, 0.9f, "90%"},
+        {L::TruncatedRaw, 0.555f, "55%"},    {L::TruncatedRaw, 1.0f, "100%"},
     };
-    for (auto& c : cases) EXPECT_EQ(game::loadLabelText(c.label, c.p), c.text) << c.p;
+    for (auto& c : cases)
+        EXPECT_EQ(game::loadLabelText(c.label, c.p), c.text) << c.p;
 }
 
 // Records, late in each frame, what a label and a bar show: after the loading routine ran.
@@ -94,11 +95,13 @@ protected:
             .field("bar", &Watcher::bar)
             .field("slider", &Watcher::slider);
         gShown.clear();
-        for (auto& [k, v] : seededInts) engine->store().setInt(k, v);
+        for (auto& [k, v] : seededInts)
+            engine->store().setInt(k, v);
         engine->loadFirstScene("menu");
     }
     void frames(int n) {
-        for (int i = 0; i < n; ++i) engine->runFrame();
+        for (int i = 0; i < n; ++i)
+            engine->runFrame();
     }
     eng::SceneObject* obj(const std::string& n) { return engine->scene().findAny(n); }
 
@@ -130,7 +133,8 @@ TEST_F(FoundationScene, LevelLoaderFillsWithRawProgressAndShowsRoundedShownProgr
     EXPECT_TRUE(obj("Loading_Sceneobject")->activeSelf());
     EXPECT_TRUE(obj("sliderBar")->activeSelf());
     gShown.clear();
-    for (int i = 0; i < 20 && engine->sceneName() == "menu"; ++i) frames(1);
+    for (int i = 0; i < 20 && engine->sceneName() == "menu"; ++i)
+        frames(1);
     EXPECT_EQ(engine->sceneName(), "level");
     auto shown = gShown;
     ASSERT_FALSE(shown.empty());
@@ -144,7 +148,8 @@ TEST_F(FoundationScene, MusicAndClicksFollowTheSettings) {
     struct Case {
         int sound, music;
         bool clickPlays, musicPlays;
-    } cases[] = {{0, 0, false, false}, {1, 1, true, true}, {1, 0, true, false}, {2, 2, false, false}};
+    } cases[] = {
+        {0, 0, false, false}, {1, 1, true, true}, {1, 0, true, false}, {2, 2, false, false}};
     for (auto& c : cases) {
         engine.reset();
         seededInts = {{game::keys::Sound, c.sound}, {game::keys::Music, c.music}};
@@ -168,7 +173,7 @@ TEST_F(FoundationScene, ClickRulesPerOwner) {
         int sound;
         bool playingAfter;
     } cases[] = {
-        {game::ClickRule::StopWhenOff, true, 0, false},   // stops the source
+        {game::ClickRule::StopWhenOff, true, 0, false},    // stops the source
         {game::ClickRule::NothingWhenOff, true, 0, true},  // leaves it playing
         {game::ClickRule::Always, false, 0, true},         // never asks
         {game::ClickRule::StopWhenOff, false, 1, true},
@@ -215,7 +220,8 @@ TEST_F(FoundationScene, ProgressSceneLoaderNeverHoldsTheLoadBack) {
     EXPECT_TRUE(obj("laodingBK")->activeSelf());
     EXPECT_EQ(obj("progressText")->get<eng::Text>()->text, "0%");
     gShown.clear();
-    for (int i = 0; i < 20 && engine->sceneName() == "menu"; ++i) frames(1);
+    for (int i = 0; i < 20 && engine->sceneName() == "menu"; ++i)
+        frames(1);
     EXPECT_EQ(engine->sceneName(), "level");
     ASSERT_FALSE(gShown.empty());
     EXPECT_EQ(gShown.back().second, "90%");

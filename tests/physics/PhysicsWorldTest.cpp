@@ -44,7 +44,7 @@ BodyDesc triggerBox(Vec3 position, Vec3 half) {
 }
 
 class PhysicsWorldTest : public ::testing::Test {
-  protected:
+protected:
     PhysicsWorld world;
 
     // A static floor whose top face is y = 0.
@@ -332,7 +332,7 @@ TEST_F(PhysicsWorldTest, EventsOfOneStepComeInTheDocumentedOrder) {
 // --- Ray casts ------------------------------------------------------------------------
 
 class RaycastTest : public PhysicsWorldTest {
-  protected:
+protected:
     // Two walls across +z: the near one at z = 5 (front face 4.5), the far one at z = 10.
     BodyId nearWall = 0, farWall = 0;
     void addWalls(int nearLayer = 0, bool nearIsTrigger = false) {

@@ -19,8 +19,9 @@ namespace fs = std::filesystem;
 class RunnerTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        dir = fs::temp_directory_path() / ("tarnvale-runner-" + std::to_string(::getpid()) + "-" +
-                                           ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        dir = fs::temp_directory_path() /
+              ("tarnvale-runner-" + std::to_string(::getpid()) + "-" +
+               ::testing::UnitTest::GetInstance()->current_test_info()->name());
         fs::remove_all(dir);
         fs::create_directories(dir);
         eng::statics().resetAll();
@@ -28,7 +29,9 @@ protected:
     void TearDown() override { fs::remove_all(dir); }
 
     std::string path(const std::string& name) const { return (dir / name).string(); }
-    void write(const std::string& name, const std::string& text) const { std::ofstream(path(name)) << text; }
+    void write(const std::string& name, const std::string& text) const {
+        std::ofstream(path(name)) << text;
+    }
     std::string read(const std::string& name) const {
         std::ifstream in(path(name));
         std::stringstream ss;
@@ -47,9 +50,12 @@ TEST_F(RunnerTest, TheLoaderButtonReachesItsSceneAndTheDumpShowsIt) {
     write("play.txt",
           "# open the game menu from the first scene\n"
           "3 click \"OpenMenu\"\n"
-          "3 dump " + path("pressed.json") + "\n"
-          "wait scene \"Game menu\"\n"
-          "0 dump " + path("arrived.json") + "\n");
+          "3 dump " +
+              path("pressed.json") +
+              "\n"
+              "wait scene \"Game menu\"\n"
+              "0 dump " +
+              path("arrived.json") + "\n");
     ASSERT_EQ(run({"--headless", "--store", path("s.db"), "--scenario", path("play.txt")}), 0);
     auto pressed = nlohmann::json::parse(read("pressed.json"));
     EXPECT_EQ(pressed["scene"], "Start");
@@ -65,8 +71,8 @@ TEST_F(RunnerTest, SameFlagsAndScenarioGiveTheSameDumpByteForByte) {
     write("s.txt", "2 click \"PlayLevels\"\n30 key Escape press\n");
     for (const char* out : {"a.json", "b.json"}) {
         fs::remove(path("s.db"));
-        ASSERT_EQ(run({"--headless", "--store", path("s.db"), "--scenario", path("s.txt"), "--frames",
-                       "200", "--seed", "7", "--dump-state", path(out)}),
+        ASSERT_EQ(run({"--headless", "--store", path("s.db"), "--scenario", path("s.txt"),
+                       "--frames", "200", "--seed", "7", "--dump-state", path(out)}),
                   0);
     }
     EXPECT_FALSE(read("a.json").empty());
@@ -78,8 +84,11 @@ TEST_F(RunnerTest, BadFlagsAndFilesExitWithTwo) {
     EXPECT_THROW(app::parseOptions({"--nope"}), std::runtime_error);
     EXPECT_THROW(app::parseOptions({"--static", "noDot=1"}), std::runtime_error);
     EXPECT_EQ(run({"--headless", "--scenario", path("missing.txt")}), 2);
-    EXPECT_EQ(run({"--headless", "--store", path("s.db"), "--start-scene", "Nowhere", "--frames", "1"}), 2);
-    EXPECT_EQ(run({"--headless", "--store", path("s.db"), "--static", "No.such=1", "--frames", "1"}), 2);
+    EXPECT_EQ(
+        run({"--headless", "--store", path("s.db"), "--start-scene", "Nowhere", "--frames", "1"}),
+        2);
+    EXPECT_EQ(
+        run({"--headless", "--store", path("s.db"), "--static", "No.such=1", "--frames", "1"}), 2);
     write("bad.txt", "x click \"A\"\n");
     EXPECT_EQ(run({"--headless", "--scenario", path("bad.txt")}), 2);
 }
@@ -94,8 +103,8 @@ TEST_F(RunnerTest, ALineThatCannotBeCarriedOutStopsWithThree) {
 TEST_F(RunnerTest, ValuesWrittenWithoutASaveSurviveTheRun) {
     // The store is flushed at the end of a run; a second run reads what the first left.
     write("s.txt", "0 click \"PlayLevels\"\n");
-    ASSERT_EQ(run({"--headless", "--store", path("s.db"), "--scenario", path("s.txt"), "--frames", "5",
-                   "--dump-state", path("d.json")}),
+    ASSERT_EQ(run({"--headless", "--store", path("s.db"), "--scenario", path("s.txt"), "--frames",
+                   "5", "--dump-state", path("d.json")}),
               0);
     EXPECT_TRUE(fs::exists(path("s.db")));
 }

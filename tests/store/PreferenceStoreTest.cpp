@@ -23,7 +23,7 @@ using eng::PrefKind;
 
 // A second connection to a store file, as a tool would use it.
 class Sql {
-  public:
+public:
     explicit Sql(const std::string& path) { sqlite3_open(path.c_str(), &db_); }
     ~Sql() { sqlite3_close(db_); }
     Sql(const Sql&) = delete;
@@ -48,7 +48,7 @@ class Sql {
         return out;
     }
 
-  private:
+private:
     sqlite3* db_ = nullptr;
 };
 
@@ -62,7 +62,7 @@ void writeFile(const std::string& path, const std::string& bytes) {
 }
 
 class StoreFiles : public ::testing::Test {
-  protected:
+protected:
     void SetUp() override {
         std::string tmpl = (fs::temp_directory_path() / "tarn_store_XXXXXX").string();
         ASSERT_NE(mkdtemp(tmpl.data()), nullptr);

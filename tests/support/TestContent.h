@@ -20,11 +20,13 @@ public:
         std::filesystem::create_directories(dir_ / "scenes");
         std::filesystem::create_directories(dir_ / "templates");
         std::string list = "{\"scenes\": [";
-        for (size_t i = 0; i < scenes.size(); ++i) list += (i ? ", \"" : "\"") + scenes[i] + "\"";
+        for (size_t i = 0; i < scenes.size(); ++i)
+            list += (i ? ", \"" : "\"") + scenes[i] + "\"";
         write("build.json", list + "]}");
         write("audio.json", R"({"click": {"duration": 0.5}, "music": {"duration": 4}})");
         write("settings.json", R"({"links.site": "https://example.org/"})");
-        for (auto& s : scenes) write("scenes/" + s + ".json", R"({"objects": []})");
+        for (auto& s : scenes)
+            write("scenes/" + s + ".json", R"({"objects": []})");
     }
     ~TestContent() { std::filesystem::remove_all(dir_); }
     TestContent(const TestContent&) = delete;

@@ -66,7 +66,7 @@ TEST(SoundSynth, BuildWroteTheFilesItWouldMakeNow) {
 
 // The mixer runs on SDL's dummy audio driver, so no sound card is needed.
 class SoundOutputTest : public ::testing::Test {
-  protected:
+protected:
     void SetUp() override {
         setenv("SDL_AUDIODRIVER", "dummy", 1);
         std::string error;

@@ -16,7 +16,7 @@
 namespace eng {
 
 class AdsSystem : public FrameSystem {
-  public:
+public:
     // Joins the engine's frame loop; one per engine.
     explicit AdsSystem(Engine& engine);
     ~AdsSystem() override;
@@ -38,7 +38,7 @@ class AdsSystem : public FrameSystem {
     // No such object: the text is dropped with a log line.
     void deliverMessage(const std::string& objectName, const std::string& text);
 
-  private:
+private:
     static uint64_t seedFrom(Random& random);
 
     Engine& engine_;

@@ -9,7 +9,9 @@ enum class ArgKind { None, Int, Bool, Float, String };
 
 using Arg = std::variant<std::monostate, int, bool, float, std::string>;
 
-inline ArgKind argKind(const Arg& a) { return static_cast<ArgKind>(a.index()); }
+inline ArgKind argKind(const Arg& a) {
+    return static_cast<ArgKind>(a.index());
+}
 const char* argKindName(ArgKind k);
 
 }  // namespace eng

@@ -25,8 +25,13 @@
 namespace eng {
 
 // Screen orientation values; 0 is "not known yet".
-enum class ScreenOrientation { Unknown = 0, Portrait = 1, PortraitUpsideDown = 2,
-                               LandscapeLeft = 3, LandscapeRight = 4 };
+enum class ScreenOrientation {
+    Unknown = 0,
+    Portrait = 1,
+    PortraitUpsideDown = 2,
+    LandscapeLeft = 3,
+    LandscapeRight = 4
+};
 
 // A facility that takes part in every frame (physics, the ad service).
 class FrameSystem {
@@ -65,9 +70,9 @@ private:
 };
 
 struct EngineConfig {
-    std::string contentDir;      // empty: the content folder of the build
-    std::string storePath;       // empty: a store in memory only
-    std::string settingsPath;    // the user's settings file; empty: none
+    std::string contentDir;    // empty: the content folder of the build
+    std::string storePath;     // empty: a store in memory only
+    std::string settingsPath;  // the user's settings file; empty: none
     uint64_t seed = 1;
     bool useEnvironment = true;  // settings from TARNVALE_* variables
 };

@@ -11,9 +11,51 @@
 namespace eng {
 
 enum class Key {
-    Escape, Return, Space, Up, Down, Left, Right, LeftShift, RightShift,
-    A, B, C, D, E, F, G, H, I, J, K, L, M, N, O, P, Q, R, S, T, U, V, W, X, Y, Z,
-    Digit0, Digit1, Digit2, Digit3, Digit4, Digit5, Digit6, Digit7, Digit8, Digit9,
+    Escape,
+    Return,
+    Space,
+    Up,
+    Down,
+    Left,
+    Right,
+    LeftShift,
+    RightShift,
+    A,
+    B,
+    C,
+    D,
+    E,
+    F,
+    G,
+    H,
+    I,
+    J,
+    K,
+    L,
+    M,
+    N,
+    O,
+    P,
+    Q,
+    R,
+    S,
+    T,
+    U,
+    V,
+    W,
+    X,
+    Y,
+    Z,
+    Digit0,
+    Digit1,
+    Digit2,
+    Digit3,
+    Digit4,
+    Digit5,
+    Digit6,
+    Digit7,
+    Digit8,
+    Digit9,
     Count
 };
 
@@ -31,9 +73,7 @@ public:
     float axis(const std::string& name) const;
     Vec3 mouseDelta() const { return mouseDelta_; }  // x right, y up, in pixels
     bool mouseHeld(int button) const { return button >= 0 && button < 3 && mouse_[button]; }
-    bool mousePressed(int button) const {
-        return mouseHeld(button) && !mouseBefore_[button];
-    }
+    bool mousePressed(int button) const { return mouseHeld(button) && !mouseBefore_[button]; }
     bool cursorLocked() const { return cursorLocked_; }
     bool cursorVisible() const { return cursorVisible_; }
 

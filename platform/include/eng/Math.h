@@ -33,12 +33,18 @@ struct Vec3 {
     }
 };
 
-inline constexpr Vec3 operator*(float s, const Vec3& v) { return v * s; }
-inline constexpr float dot(const Vec3& a, const Vec3& b) { return a.x * b.x + a.y * b.y + a.z * b.z; }
+inline constexpr Vec3 operator*(float s, const Vec3& v) {
+    return v * s;
+}
+inline constexpr float dot(const Vec3& a, const Vec3& b) {
+    return a.x * b.x + a.y * b.y + a.z * b.z;
+}
 inline constexpr Vec3 cross(const Vec3& a, const Vec3& b) {
     return {a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x};
 }
-inline float distance(const Vec3& a, const Vec3& b) { return (a - b).length(); }
+inline float distance(const Vec3& a, const Vec3& b) {
+    return (a - b).length();
+}
 
 // Unit quaternion rotation.
 struct Quat {

@@ -88,7 +88,7 @@ struct RayHit {
 };
 
 class PhysicsWorld {
-  public:
+public:
     static constexpr float kSubstep = 1.0f / 120.0f;
     static constexpr int kMaxSubsteps = 8;
     static constexpr float kGravity = -9.81f;  // along y
@@ -143,7 +143,7 @@ class PhysicsWorld {
     std::vector<BodyId> overlapSphere(Vec3 center, float radius, uint32_t layerMask,
                                       bool includeTriggers) const;
 
-  private:
+private:
     struct Impl;
     std::unique_ptr<Impl> impl_;
 };

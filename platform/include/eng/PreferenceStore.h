@@ -36,7 +36,7 @@ struct PrefEntry {
 };
 
 class PreferenceStore {
-  public:
+public:
     using LogSink = std::function<void(const std::string&)>;
 
     // Opens or creates the store file at `path`, creating its parent folders. Problems with
@@ -83,7 +83,7 @@ class PreferenceStore {
     // XDG_DATA_HOME is unset or empty.
     static std::string defaultPath();
 
-  private:
+private:
     struct DbClose {
         void operator()(sqlite3* db) const;
     };

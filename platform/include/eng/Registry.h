@@ -45,7 +45,8 @@ public:
     // Where in the file the value being read sits ("objects[2].components[0].coinz").
     virtual std::string place() const = 0;
     [[noreturn]] virtual void fail(const std::string& message) const = 0;
-    [[noreturn]] virtual void failAt(const std::string& place, const std::string& message) const = 0;
+    [[noreturn]] virtual void failAt(const std::string& place,
+                                     const std::string& message) const = 0;
     // Runs after every object of the file exists: references are resolved there.
     virtual void defer(std::function<void()> step) = 0;
     // nullptr when nothing answers to the name or path.
@@ -95,25 +96,31 @@ public:
     // A static field set from the scene (rare; the scene's value overwrites the run's).
     template <typename M>
     TypeBuilder& staticField(const std::string& name, M* member) {
-        info_.fields.push_back({name, [member](Component&, const nlohmann::json& v,
-                                               FieldContext& ctx) { FieldCodec<M>::read(*member, v, ctx); }});
+        info_.fields.push_back(
+            {name, [member](Component&, const nlohmann::json& v, FieldContext& ctx) {
+                 FieldCodec<M>::read(*member, v, ctx);
+             }});
         return *this;
     }
 
     TypeBuilder& handler(const std::string& name, void (C::*fn)()) {
-        return add(name, ArgKind::None, [fn](Component& c, const Arg&) { (static_cast<C&>(c).*fn)(); });
+        return add(name, ArgKind::None,
+                   [fn](Component& c, const Arg&) { (static_cast<C&>(c).*fn)(); });
     }
     TypeBuilder& handler(const std::string& name, void (C::*fn)(int)) {
-        return add(name, ArgKind::Int,
-                   [fn](Component& c, const Arg& a) { (static_cast<C&>(c).*fn)(std::get<int>(a)); });
+        return add(name, ArgKind::Int, [fn](Component& c, const Arg& a) {
+            (static_cast<C&>(c).*fn)(std::get<int>(a));
+        });
     }
     TypeBuilder& handler(const std::string& name, void (C::*fn)(bool)) {
-        return add(name, ArgKind::Bool,
-                   [fn](Component& c, const Arg& a) { (static_cast<C&>(c).*fn)(std::get<bool>(a)); });
+        return add(name, ArgKind::Bool, [fn](Component& c, const Arg& a) {
+            (static_cast<C&>(c).*fn)(std::get<bool>(a));
+        });
     }
     TypeBuilder& handler(const std::string& name, void (C::*fn)(float)) {
-        return add(name, ArgKind::Float,
-                   [fn](Component& c, const Arg& a) { (static_cast<C&>(c).*fn)(std::get<float>(a)); });
+        return add(name, ArgKind::Float, [fn](Component& c, const Arg& a) {
+            (static_cast<C&>(c).*fn)(std::get<float>(a));
+        });
     }
     // A handler that another layer adds to a type it does not own (the game's additions to a
     // kit's component).
@@ -241,7 +248,8 @@ struct FieldCodec<std::vector<T>> {
         if (!v.is_array()) ctx.fail("expected an array");
         // Elements may be filled in later (references), so the vector must not move again.
         out.assign(v.size(), T{});
-        for (size_t i = 0; i < v.size(); ++i) FieldCodec<T>::read(out[i], v[i], ctx);
+        for (size_t i = 0; i < v.size(); ++i)
+            FieldCodec<T>::read(out[i], v[i], ctx);
     }
 };
 

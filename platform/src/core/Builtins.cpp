@@ -27,7 +27,10 @@ void registerSlider(Registry& r) {
 }
 
 void registerBuiltins(Registry& r) {
-    r.add<Text>("Text").field("text", &Text::text).field("color", &Text::color).field("fontSize", &Text::fontSize);
+    r.add<Text>("Text")
+        .field("text", &Text::text)
+        .field("color", &Text::color)
+        .field("fontSize", &Text::fontSize);
     r.add<Image>("Image")
         .field("sprite", &Image::sprite)
         .field("color", &Image::color)

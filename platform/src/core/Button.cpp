@@ -8,7 +8,8 @@ bool Button::click() {
     if (!live() || !interactable) return false;
     // Copy: a handler may change the bindings (or the scene) while they run.
     auto bindings = onClick;
-    for (auto& b : bindings) b.invoke();
+    for (auto& b : bindings)
+        b.invoke();
     return true;
 }
 

@@ -8,11 +8,17 @@ namespace eng {
 
 Component::~Component() = default;
 
-Engine& Component::engine() const { return object_->engine(); }
+Engine& Component::engine() const {
+    return object_->engine();
+}
 
-const std::string& Component::typeName() const { return type_->name; }
+const std::string& Component::typeName() const {
+    return type_->name;
+}
 
-bool Component::live() const { return enabled_ && !destroyed_ && object_->activeInScene(); }
+bool Component::live() const {
+    return enabled_ && !destroyed_ && object_->activeInScene();
+}
 
 void Component::setEnabled(bool enabled) {
     if (enabled_ == enabled) return;
@@ -24,8 +30,12 @@ void Component::setEnabled(bool enabled) {
         engine().componentStoppedLive(*this);
 }
 
-void Component::startRoutine(Routine routine) { engine().startRoutine(*this, std::move(routine)); }
-void Component::stopAllRoutines() { engine().stopRoutines(*this); }
+void Component::startRoutine(Routine routine) {
+    engine().startRoutine(*this, std::move(routine));
+}
+void Component::stopAllRoutines() {
+    engine().stopRoutines(*this);
+}
 
 void Component::schedule(const std::string& handler, double delay) {
     engine().schedule(*this, handler, delay, 0);

@@ -20,7 +20,9 @@ constexpr double kStoreFlushInterval = 2.0;
 // Times are sums of frame times; this absorbs their rounding when a wait falls due.
 constexpr double kTimeEpsilon = 1e-9;
 
-std::string contentPath(const std::string& dir, const std::string& rel) { return dir + "/" + rel; }
+std::string contentPath(const std::string& dir, const std::string& rel) {
+    return dir + "/" + rel;
+}
 }  // namespace
 
 Engine::Engine(EngineConfig config, Device& device)
@@ -54,9 +56,13 @@ Engine& Engine::current() {
     if (!gCurrent) throw std::logic_error("no engine is running");
     return *gCurrent;
 }
-bool Engine::hasCurrent() { return gCurrent != nullptr; }
+bool Engine::hasCurrent() {
+    return gCurrent != nullptr;
+}
 
-void Engine::addSystem(FrameSystem* system) { systems_.push_back(system); }
+void Engine::addSystem(FrameSystem* system) {
+    systems_.push_back(system);
+}
 void Engine::removeSystem(FrameSystem* system) {
     systems_.erase(std::remove(systems_.begin(), systems_.end(), system), systems_.end());
 }
@@ -79,7 +85,8 @@ void Engine::loadBuildList() {
 void Engine::loadAudioCatalogue() {
     std::string file = contentPath(contentDir_, "audio.json");
     nlohmann::json j = SceneBuilder::parseJson(SceneBuilder::readFile(file), file);
-    if (!j.is_object()) throw LoadError(file + ": expected {\"clip name\": {\"duration\": seconds}}");
+    if (!j.is_object())
+        throw LoadError(file + ": expected {\"clip name\": {\"duration\": seconds}}");
     for (auto& [name, v] : j.items()) {
         auto d = v.is_object() ? v.find("duration") : v.end();
         if (d == v.end() || !d->is_number() || d->get<float>() < 0)
@@ -135,7 +142,8 @@ bool Engine::loadScene(const std::string& name) {
 
 bool Engine::loadScene(int buildIndex) {
     if (buildIndex < 0 || buildIndex >= static_cast<int>(buildList_.size())) {
-        logLine("Scene index " + std::to_string(buildIndex) + " is not in the build list; nothing is loaded");
+        logLine("Scene index " + std::to_string(buildIndex) +
+                " is not in the build list; nothing is loaded");
         return false;
     }
     pendingLoad_ = buildIndex;
@@ -153,7 +161,8 @@ std::shared_ptr<LoadOperation> Engine::loadSceneAsync(const std::string& name) {
 
 std::shared_ptr<LoadOperation> Engine::loadSceneAsync(int buildIndex) {
     if (buildIndex < 0 || buildIndex >= static_cast<int>(buildList_.size())) {
-        logLine("Scene index " + std::to_string(buildIndex) + " is not in the build list; nothing is loaded");
+        logLine("Scene index " + std::to_string(buildIndex) +
+                " is not in the build list; nothing is loaded");
         return nullptr;
     }
     return startAsync(buildIndex);
@@ -201,7 +210,8 @@ void Engine::stepAsyncLoads() {
                 auto* p = static_cast<PendingScene*>(op->pending_.get());
                 bool all = p->builder->buildSome(kObjectsPerLoadFrame);
                 size_t total = std::max<size_t>(p->builder->totalCount(), 1);
-                float built = static_cast<float>(total - p->builder->pendingCount()) / static_cast<float>(total);
+                float built = static_cast<float>(total - p->builder->pendingCount()) /
+                              static_cast<float>(total);
                 op->progress_ = 0.2f + 0.7f * built;
                 if (all) {
                     p->builder->finish();
@@ -226,15 +236,16 @@ void Engine::stepAsyncLoads() {
             op->pending_.reset();
         }
     }
-    asyncLoads_.erase(std::remove_if(asyncLoads_.begin(), asyncLoads_.end(),
-                                     [](auto& op) { return op->done_; }),
-                      asyncLoads_.end());
+    asyncLoads_.erase(
+        std::remove_if(asyncLoads_.begin(), asyncLoads_.end(), [](auto& op) { return op->done_; }),
+        asyncLoads_.end());
 }
 
 void Engine::loadFirstScene(const std::string& nameOrIndex) {
     int index = buildIndexOf(nameOrIndex);
     if (index < 0 && !nameOrIndex.empty() &&
-        std::all_of(nameOrIndex.begin(), nameOrIndex.end(), [](unsigned char c) { return std::isdigit(c); })) {
+        std::all_of(nameOrIndex.begin(), nameOrIndex.end(),
+                    [](unsigned char c) { return std::isdigit(c); })) {
         index = std::stoi(nameOrIndex);
         if (index >= static_cast<int>(buildList_.size())) index = -1;
     }
@@ -251,7 +262,8 @@ void Engine::loadFirstScene(const std::string& nameOrIndex) {
 void Engine::switchScene(std::unique_ptr<Scene> next) {
     // Values written without a save are kept across every scene change.
     flushStore();
-    for (FrameSystem* s : systems_) s->sceneUnloading(*this, *scene_);
+    for (FrameSystem* s : systems_)
+        s->sceneUnloading(*this, *scene_);
     teardownScene(*scene_);
     scene_ = std::move(next);
     ++sceneLoads_;
@@ -281,7 +293,8 @@ void Engine::activateScene(Scene& scene) {
     size_t n = scene.objects_.size();
     std::vector<Component*> comps;
     for (size_t i = 0; i < n; ++i)
-        for (auto& c : scene.objects_[i]->components_) comps.push_back(c.get());
+        for (auto& c : scene.objects_[i]->components_)
+            comps.push_back(c.get());
     for (Component* c : comps) {
         c->created_ = true;
         c->onCreated();
@@ -300,12 +313,14 @@ SceneObject* Engine::instantiate(const ObjectTemplate& tmpl, Vec3 position, Quat
     } catch (const LoadError& e) {
         // Checked when the template was loaded, so this means a broken content change.
         logLine(std::string("Cannot instantiate: ") + e.what());
-        for (SceneObject* o : b.created()) destroy(o);
+        for (SceneObject* o : b.created())
+            destroy(o);
         return nullptr;
     }
     std::vector<Component*> comps;
     for (SceneObject* o : b.created())
-        for (auto& c : o->components_) comps.push_back(c.get());
+        for (auto& c : o->components_)
+            comps.push_back(c.get());
     for (Component* c : comps) {
         c->created_ = true;
         c->onCreated();
@@ -353,7 +368,8 @@ void Engine::destroyObjectNow(SceneObject& object) {
         SceneObject* o = stack.back();
         stack.pop_back();
         doomed.push_back(o);
-        for (SceneObject* ch : o->children_) stack.push_back(ch);
+        for (SceneObject* ch : o->children_)
+            stack.push_back(ch);
     }
     for (SceneObject* o : doomed)
         for (auto& c : o->components_) {
@@ -375,7 +391,8 @@ void Engine::destroyObjectNow(SceneObject& object) {
     auto& objs = scene_->objects_;
     objs.erase(std::remove_if(objs.begin(), objs.end(),
                               [&](auto& o) {
-                                  return std::find(doomed.begin(), doomed.end(), o.get()) != doomed.end();
+                                  return std::find(doomed.begin(), doomed.end(), o.get()) !=
+                                         doomed.end();
                               }),
                objs.end());
 }
@@ -406,8 +423,8 @@ void Engine::schedule(Component& owner, const std::string& handler, double delay
                 "; nothing is scheduled");
         return;
     }
-    calls_.push_back({&owner, handler, time_.gameTime() + std::max(0.0, delay), interval, callSeq_++,
-                      time_.frameCount()});
+    calls_.push_back({&owner, handler, time_.gameTime() + std::max(0.0, delay), interval,
+                      callSeq_++, time_.frameCount()});
 }
 
 void Engine::cancelScheduled(Component& owner, const std::string& handler) {
@@ -431,7 +448,8 @@ void Engine::runRoutinesAndCalls() {
     // Scheduled calls first, in the order they fall due (then the order they were made).
     std::vector<size_t> due;
     for (size_t i = 0; i < calls_.size(); ++i)
-        if (calls_[i].owner && calls_[i].due <= now && calls_[i].scheduledFrame < frame) due.push_back(i);
+        if (calls_[i].owner && calls_[i].due <= now && calls_[i].scheduledFrame < frame)
+            due.push_back(i);
     std::sort(due.begin(), due.end(), [&](size_t a, size_t b) {
         if (calls_[a].due != calls_[b].due) return calls_[a].due < calls_[b].due;
         return calls_[a].seq < calls_[b].seq;
@@ -443,7 +461,8 @@ void Engine::runRoutinesAndCalls() {
             calls_[i].due += call.interval;
         else
             calls_[i].owner = nullptr;
-        if (const HandlerInfo* h = call.owner->type().handler(call.handler)) h->call(*call.owner, {});
+        if (const HandlerInfo* h = call.owner->type().handler(call.handler))
+            h->call(*call.owner, {});
     }
     calls_.erase(std::remove_if(calls_.begin(), calls_.end(), [](auto& c) { return !c.owner; }),
                  calls_.end());
@@ -517,12 +536,14 @@ bool Engine::runFrame() {
     time_.advance(device_.nextFrameDelta());
 
     runStarts();
-    for (FrameSystem* s : systems_) s->beforeFrameStep(*this);
+    for (FrameSystem* s : systems_)
+        s->beforeFrameStep(*this);
     forEachLive(*scene_, scene_->objects_, [](Component& c) { c.onFrame(); });
     runRoutinesAndCalls();
     forEachLive(*scene_, scene_->objects_, [](Component& c) { c.onLateFrame(); });
     forEachLive(*scene_, scene_->objects_, [](Component& c) { c.onGui(); });
-    for (FrameSystem* s : systems_) s->endOfFrame(*this);
+    for (FrameSystem* s : systems_)
+        s->endOfFrame(*this);
     endOfFrame();
     device_.present(*this);
     inFrame_ = false;
@@ -603,9 +624,11 @@ void Engine::setOrientation(ScreenOrientation o) {
 
 bool Engine::openUrl(const std::string& url) {
     std::string lower;
-    for (char c : url) lower += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    for (char c : url)
+        lower += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
     bool schemeOk = lower.rfind("http://", 0) == 0 || lower.rfind("https://", 0) == 0;
-    bool clean = std::none_of(url.begin(), url.end(), [](unsigned char c) { return c <= 0x20 || c == 0x7f; });
+    bool clean = std::none_of(url.begin(), url.end(),
+                              [](unsigned char c) { return c <= 0x20 || c == 0x7f; });
     if (!schemeOk || !clean || url.size() <= 8) {
         logLine("Refused to open a link that is not an http or https address: " +
                 (clean ? url : std::string("(contains spaces or control characters)")));

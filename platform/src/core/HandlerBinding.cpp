@@ -25,7 +25,8 @@ Arg readArg(const nlohmann::json& v) {
 
 void FieldCodec<HandlerBinding>::read(HandlerBinding& out, const nlohmann::json& v,
                                       FieldContext& ctx) {
-    if (!v.is_object()) ctx.fail("a binding is {\"target\", \"component\", \"handler\"[, \"arg\"]}");
+    if (!v.is_object())
+        ctx.fail("a binding is {\"target\", \"component\", \"handler\"[, \"arg\"]}");
     for (auto& [k, e] : v.items()) {
         (void)e;
         if (k != "target" && k != "component" && k != "handler" && k != "arg")
@@ -48,10 +49,11 @@ void FieldCodec<HandlerBinding>::read(HandlerBinding& out, const nlohmann::json&
         if (!o) cx->failAt(place, "a binding needs a target object");
         Component* comp = o->getByTypeName(slot->component);
         if (!comp)
-            cx->failAt(place, "object \"" + o->name() + "\" has no " + slot->component +
-                                  " component");
+            cx->failAt(place,
+                       "object \"" + o->name() + "\" has no " + slot->component + " component");
         const HandlerInfo* hi = comp->type().handler(slot->handler);
-        if (!hi) cx->failAt(place, "unknown handler \"" + slot->handler + "\" of " + slot->component);
+        if (!hi)
+            cx->failAt(place, "unknown handler \"" + slot->handler + "\" of " + slot->component);
         ArgKind given = argKind(slot->arg);
         if (hasArg && hi->arg == ArgKind::Float && given == ArgKind::Int) {
             slot->arg = static_cast<float>(std::get<int>(slot->arg));

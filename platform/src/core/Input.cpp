@@ -5,9 +5,10 @@ namespace eng {
 namespace {
 const char* const kKeyNames[] = {
     "Escape", "Return", "Space", "Up", "Down", "Left", "Right", "LeftShift", "RightShift",
-    "A", "B", "C", "D", "E", "F", "G", "H", "I", "J", "K", "L", "M", "N",
-    "O", "P", "Q", "R", "S", "T", "U", "V", "W", "X", "Y", "Z",
-    "0", "1", "2", "3", "4", "5", "6", "7", "8", "9"};
+    "A",      "B",      "C",     "D",  "E",    "F",    "G",     "H",         "I",
+    "J",      "K",      "L",     "M",  "N",    "O",    "P",     "Q",         "R",
+    "S",      "T",      "U",     "V",  "W",    "X",    "Y",     "Z",         "0",
+    "1",      "2",      "3",     "4",  "5",    "6",    "7",     "8",         "9"};
 static_assert(sizeof(kKeyNames) / sizeof(kKeyNames[0]) == static_cast<size_t>(Key::Count));
 }  // namespace
 
@@ -17,7 +18,9 @@ std::optional<Key> keyFromName(const std::string& name) {
     return std::nullopt;
 }
 
-const char* keyName(Key k) { return kKeyNames[static_cast<size_t>(k)]; }
+const char* keyName(Key k) {
+    return kKeyNames[static_cast<size_t>(k)];
+}
 
 void Input::beginFrame() {
     heldBefore_ = held_;

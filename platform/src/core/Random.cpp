@@ -9,7 +9,9 @@ uint64_t splitmix(uint64_t& x) {
     z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
     return z ^ (z >> 31);
 }
-uint32_t rotl(uint32_t v, int k) { return (v << k) | (v >> (32 - k)); }
+uint32_t rotl(uint32_t v, int k) {
+    return (v << k) | (v >> (32 - k));
+}
 }  // namespace
 
 void Random::reseed(uint64_t seed) {
@@ -34,7 +36,9 @@ uint32_t Random::nextU32() {
     return result;
 }
 
-float Random::value() { return static_cast<float>(nextU32() >> 8) * (1.0f / 16777216.0f); }
+float Random::value() {
+    return static_cast<float>(nextU32() >> 8) * (1.0f / 16777216.0f);
+}
 
 int Random::rangeInt(int minInclusive, int maxExclusive) {
     if (maxExclusive <= minInclusive) return minInclusive;

@@ -7,11 +7,16 @@ namespace eng {
 
 const char* argKindName(ArgKind k) {
     switch (k) {
-        case ArgKind::None: return "no argument";
-        case ArgKind::Int: return "an int";
-        case ArgKind::Bool: return "a bool";
-        case ArgKind::Float: return "a float";
-        case ArgKind::String: return "a string";
+        case ArgKind::None:
+            return "no argument";
+        case ArgKind::Int:
+            return "an int";
+        case ArgKind::Bool:
+            return "a bool";
+        case ArgKind::Float:
+            return "a float";
+        case ArgKind::String:
+            return "a string";
     }
     return "?";
 }
@@ -48,7 +53,8 @@ const TypeInfo* Registry::find(std::type_index t) const {
 
 std::vector<std::string> Registry::typeNames() const {
     std::vector<std::string> out;
-    for (auto& [n, i] : byName_) out.push_back(n);
+    for (auto& [n, i] : byName_)
+        out.push_back(n);
     return out;
 }
 
@@ -110,7 +116,8 @@ void FieldCodec<Vec3>::read(Vec3& out, const nlohmann::json& v, FieldContext& ct
 }
 
 void FieldCodec<Color>::read(Color& out, const nlohmann::json& v, FieldContext& ctx) {
-    if (!v.is_array() || (v.size() != 3 && v.size() != 4)) ctx.fail("expected [r, g, b] or [r, g, b, a]");
+    if (!v.is_array() || (v.size() != 3 && v.size() != 4))
+        ctx.fail("expected [r, g, b] or [r, g, b, a]");
     for (auto& e : v)
         if (!e.is_number()) ctx.fail("expected colour components as numbers");
     out = {v[0].get<float>(), v[1].get<float>(), v[2].get<float>(),
@@ -146,7 +153,7 @@ void FieldCodec<SceneObject*>::read(SceneObject*& out, const nlohmann::json& v, 
 }
 
 void FieldCodec<const ObjectTemplate*>::read(const ObjectTemplate*& out, const nlohmann::json& v,
-                                              FieldContext& ctx) {
+                                             FieldContext& ctx) {
     if (v.is_null()) {
         out = nullptr;
         return;
@@ -156,7 +163,7 @@ void FieldCodec<const ObjectTemplate*>::read(const ObjectTemplate*& out, const n
 }
 
 void FieldCodec<const AudioClip*>::read(const AudioClip*& out, const nlohmann::json& v,
-                                         FieldContext& ctx) {
+                                        FieldContext& ctx) {
     if (v.is_null()) {
         out = nullptr;
         return;

@@ -12,9 +12,13 @@ SceneObject::SceneObject(Scene& scene, std::string name, uint32_t id)
 
 SceneObject::~SceneObject() = default;
 
-Engine& SceneObject::engine() const { return scene_->engine(); }
+Engine& SceneObject::engine() const {
+    return scene_->engine();
+}
 
-void SceneObject::setLayer(int layer) { layer_ = std::clamp(layer, 0, 31); }
+void SceneObject::setLayer(int layer) {
+    layer_ = std::clamp(layer, 0, 31);
+}
 
 bool SceneObject::activeInScene() const {
     for (const SceneObject* o = this; o; o = o->parent_)
@@ -24,8 +28,10 @@ bool SceneObject::activeInScene() const {
 
 namespace {
 void collect(SceneObject& o, std::vector<std::pair<Component*, bool>>& out) {
-    for (auto& c : o.components()) out.push_back({c.get(), c->live()});
-    for (SceneObject* ch : o.children()) collect(*ch, out);
+    for (auto& c : o.components())
+        out.push_back({c.get(), c->live()});
+    for (SceneObject* ch : o.children())
+        collect(*ch, out);
 }
 }  // namespace
 
@@ -65,7 +71,8 @@ void SceneObject::setPosition(Vec3 world) {
 }
 
 void SceneObject::setRotation(Quat world) {
-    localRotation_ = parent_ ? (parent_->rotation().inverse() * world).normalized() : world.normalized();
+    localRotation_ =
+        parent_ ? (parent_->rotation().inverse() * world).normalized() : world.normalized();
 }
 
 void SceneObject::lookAt(Vec3 worldTarget) {
@@ -101,7 +108,8 @@ SceneObject* SceneObject::findPath(const std::string& path) const {
     size_t start = 0;
     while (at && start <= path.size()) {
         size_t slash = path.find('/', start);
-        std::string part = path.substr(start, slash == std::string::npos ? std::string::npos : slash - start);
+        std::string part =
+            path.substr(start, slash == std::string::npos ? std::string::npos : slash - start);
         at = at->findChild(part);
         if (slash == std::string::npos) break;
         start = slash + 1;

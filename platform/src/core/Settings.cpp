@@ -32,13 +32,17 @@ void Settings::loadFile(const std::string& path) {
     }
 }
 
-void Settings::set(const std::string& name, const std::string& value) { values_[name] = value; }
+void Settings::set(const std::string& name, const std::string& value) {
+    values_[name] = value;
+}
 
 std::optional<std::string> Settings::find(const std::string& name) const {
     if (useEnvironment_) {
         std::string env = "TARNVALE_";
         for (char c : name) {
-            env += (c == '.' || c == '-') ? '_' : static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+            env += (c == '.' || c == '-')
+                       ? '_'
+                       : static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
         }
         if (const char* v = std::getenv(env.c_str())) return std::string(v);
     }

@@ -20,16 +20,23 @@ void Statics::addEntry(const std::string& name, T* field) {
     entries_[name] = Entry{field, *field};
 }
 
-void Statics::add(const std::string& name, int* field) { addEntry(name, field); }
-void Statics::add(const std::string& name, float* field) { addEntry(name, field); }
-void Statics::add(const std::string& name, bool* field) { addEntry(name, field); }
-void Statics::add(const std::string& name, std::string* field) { addEntry(name, field); }
+void Statics::add(const std::string& name, int* field) {
+    addEntry(name, field);
+}
+void Statics::add(const std::string& name, float* field) {
+    addEntry(name, field);
+}
+void Statics::add(const std::string& name, bool* field) {
+    addEntry(name, field);
+}
+void Statics::add(const std::string& name, std::string* field) {
+    addEntry(name, field);
+}
 
 void Statics::resetAll() {
     for (auto& [name, e] : entries_) {
-        std::visit(
-            [&](auto* p) { *p = std::get<std::remove_pointer_t<decltype(p)>>(e.initial); },
-            e.field);
+        std::visit([&](auto* p) { *p = std::get<std::remove_pointer_t<decltype(p)>>(e.initial); },
+                   e.field);
     }
 }
 

@@ -4,6 +4,8 @@
 
 namespace eng {
 
-void Text::dumpState(nlohmann::json& entry) const { entry["text"] = text; }
+void Text::dumpState(nlohmann::json& entry) const {
+    entry["text"] = text;
+}
 
 }  // namespace eng

@@ -8,7 +8,8 @@ void Toggle::setOn(bool on) {
     if (on == on_) return;
     on_ = on;
     auto bindings = onValueChanged;
-    for (auto& b : bindings) b.invoke(on_);
+    for (auto& b : bindings)
+        b.invoke(on_);
 }
 
 bool Toggle::click() {
@@ -17,6 +18,8 @@ bool Toggle::click() {
     return true;
 }
 
-void Toggle::dumpState(nlohmann::json& entry) const { entry["on"] = on_; }
+void Toggle::dumpState(nlohmann::json& entry) const {
+    entry["on"] = on_;
+}
 
 }  // namespace eng

@@ -96,7 +96,8 @@ void CreatureAI::keepApart(float dt) {
         float d = away.length();
         if (d >= kPersonalSpace) continue;
         // Two on the very same spot part along headings of their own.
-        if (d < 1e-4f) away = Quat::fromYawPitchRoll(float((object().id() * 97u) % 360u), 0).forward();
+        if (d < 1e-4f)
+            away = Quat::fromYawPitchRoll(float((object().id() * 97u) % 360u), 0).forward();
         push += away.normalized() * (kPersonalSpace - d);
     }
     if (push.length() > 0) object().translate(push * std::min(1.0f, kPartingRate * dt));

@@ -12,14 +12,14 @@
 namespace eng::windowed {
 
 class InputCollector {
-  public:
+public:
     FrameInput collect(const std::vector<SDL_Event>& events, int width, int height,
                        double deltaSeconds);
 
     // The key an SDL scancode stands for, or Key::Count when the game does not use it.
     static Key keyFor(SDL_Scancode code);
 
-  private:
+private:
     void handle(const SDL_Event& e, FrameInput& in);
     void setKey(Key k, bool down, FrameInput& in);
     void releaseEverything();

@@ -27,7 +27,7 @@ struct MeshData {
     // The mesh of a primitive kind; Model has none of its own and gives an empty mesh.
     static MeshData of(Primitive kind);
 
-  private:
+private:
     void addQuadFace(Vec3 centre, Vec3 u, Vec3 v, Vec3 normal);
     // Adds a triangle, turning it to face along its vertices' normals; slivers are dropped.
     void addTriangle(uint32_t a, uint32_t b, uint32_t c);

@@ -21,7 +21,7 @@ struct RenderStats {
 };
 
 class Renderer {
-  public:
+public:
     static std::unique_ptr<Renderer> create(std::string& error);
     ~Renderer();
     Renderer(const Renderer&) = delete;
@@ -32,7 +32,7 @@ class Renderer {
 
     const GlFunctions& gl() const { return gl_; }
 
-  private:
+private:
     Renderer() = default;
     struct GpuMesh {
         GLuint vao = 0, vbo = 0, ebo = 0;

@@ -309,7 +309,8 @@ RenderFrame SceneAdapter::build(Engine& engine, int width, int height) {
     addObjects(engine, view, frame);
     addWidgets(engine, frame, width, height);
     // A level whose HUD has its own "Crosshair" (hidden with the dialogs) needs no second one.
-    frame.crosshair = engine.findWithTag("Player") != nullptr && !engine.scene().findAny("Crosshair");
+    frame.crosshair =
+        engine.findWithTag("Player") != nullptr && !engine.scene().findAny("Crosshair");
     return frame;
 }
 

@@ -9,7 +9,7 @@
 namespace eng::windowed {
 
 class Screenshot {
-  public:
+public:
     // Reads the back buffer of the current context (call it before presenting) and writes it.
     static bool capture(const GlFunctions& gl, int width, int height, const std::string& path,
                         std::string& error);

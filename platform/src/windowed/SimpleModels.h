@@ -24,7 +24,7 @@ struct SimpleModel {
 };
 
 class SimpleModels {
-  public:
+public:
     // The model with this exact name, or nullptr.
     static const SimpleModel* find(const std::string& name);
     static const std::vector<SimpleModel>& all();

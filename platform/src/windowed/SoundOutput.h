@@ -11,7 +11,7 @@ struct Mix_Chunk;
 namespace eng::windowed {
 
 class SoundOutput {
-  public:
+public:
     // Opens the audio device, or returns nothing with a one-line reason.
     static std::unique_ptr<SoundOutput> open(std::string& error);
     ~SoundOutput();
@@ -43,7 +43,7 @@ class SoundOutput {
     void stopMusic();
     bool musicPlaying() const;
 
-  private:
+private:
     SoundOutput() = default;
     struct Source {
         int channel;

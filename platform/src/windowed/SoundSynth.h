@@ -8,7 +8,7 @@
 namespace eng::windowed {
 
 class SoundSynth {
-  public:
+public:
     static constexpr int kSampleRate = 22050;
 
     // "click", "gunshot", "reload", "creature_growl", "creature_hit", "creature_death",

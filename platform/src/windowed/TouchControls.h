@@ -9,7 +9,7 @@
 namespace eng::windowed {
 
 class TouchControls {
-  public:
+public:
     void setWindowSize(int width, int height);
 
     // Finger positions are normalised to 0..1 of the window, as touch screens report them.
@@ -23,7 +23,7 @@ class TouchControls {
 
     bool used() const { return used_; }
 
-  private:
+private:
     enum class Role { Stick, Fire, Look };
     struct Finger {
         Role role;

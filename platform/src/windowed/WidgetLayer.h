@@ -20,7 +20,7 @@ namespace eng::windowed {
 class Window;
 
 class WidgetLayer {
-  public:
+public:
     // Needs the window's GL context current. Fails with a one-line reason.
     static std::unique_ptr<WidgetLayer> create(const Window& window, std::string& error);
     ~WidgetLayer();
@@ -37,7 +37,7 @@ class WidgetLayer {
     // The filled part of an image's rectangle.
     static Rect filledPart(const Rect& rect, float fill, FillDirection direction);
 
-  private:
+private:
     WidgetLayer() = default;
     ImFont* fontFor(float pixels) const;
     void text(ImDrawList* dl, const std::string& s, const Rect& r, float size, const Colour& c,

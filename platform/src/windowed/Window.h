@@ -27,7 +27,7 @@ enum class CursorMode {
 };
 
 class Window {
-  public:
+public:
     // Opens the window, or returns nothing and a one-line reason in `error` (no display, no
     // OpenGL 3.3). It never ends the program itself.
     static std::unique_ptr<Window> open(const WindowConfig& config, std::string& error);
@@ -60,7 +60,7 @@ class Window {
     // Parses "WIDTHxHEIGHT" (e.g. "1280x720"); false on anything else.
     static bool parseSize(const std::string& text, int& width, int& height);
 
-  private:
+private:
     Window() = default;
     void openControllers();
 

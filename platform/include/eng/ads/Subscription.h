@@ -12,7 +12,7 @@ class Subscription {
 public:
     // What a token unregisters from (implemented by HandlerList).
     class Registry {
-      public:
+    public:
         virtual ~Registry() = default;
         virtual void remove(uint64_t id) = 0;
         virtual bool contains(uint64_t id) const = 0;

@@ -6,7 +6,7 @@
 namespace eng::windowed {
 
 class DemoScene {
-  public:
+public:
     static constexpr Colour kSky{0.55f, 0.72f, 0.90f, 1};
     static constexpr Colour kGround{0.30f, 0.52f, 0.25f, 1};
     static constexpr Colour kCreature{0.85f, 0.20f, 0.15f, 1};
