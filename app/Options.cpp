@@ -110,6 +110,19 @@ Options parseOptions(const std::vector<std::string>& args) {
     }
     if (!o.screenshotPath.empty() && !o.frames)
         throw std::runtime_error("--screenshot needs --frames N");
+    // A flag the chosen device would ignore is a mistake worth saying, not a silent no-op.
+    auto deviceOnly = [&](bool given, const char* flag, const char* device) {
+        if (given) throw std::runtime_error(std::string(flag) + " works only " + device);
+    };
+    if (o.headless) {
+        deviceOnly(o.window != Options().window, "--window", "with a window");
+        deviceOnly(o.fullscreen, "--fullscreen", "with a window");
+        deviceOnly(!o.screenshotPath.empty(), "--screenshot", "with a window");
+    } else {
+        deviceOnly(!o.scenarioPath.empty(), "--scenario", "with --headless");
+        deviceOnly(!o.dumpPath.empty(), "--dump-state", "with --headless");
+        deviceOnly(o.autoplayLevels.has_value(), "--autoplay", "with --headless");
+    }
     return o;
 }
 

@@ -83,6 +83,15 @@ TEST_F(RunnerTest, BadFlagsAndFilesExitWithTwo) {
     EXPECT_THROW(app::parseOptions({"--headless", "--frames", "ten"}), std::runtime_error);
     EXPECT_THROW(app::parseOptions({"--nope"}), std::runtime_error);
     EXPECT_THROW(app::parseOptions({"--static", "noDot=1"}), std::runtime_error);
+    // Flags the chosen device would ignore.
+    for (std::vector<std::string> args : {std::vector<std::string>{"--scenario", "s.txt"},
+                                          {"--dump-state", "-"},
+                                          {"--autoplay"},
+                                          {"--headless", "--window", "800x600"},
+                                          {"--headless", "--fullscreen"},
+                                          {"--headless", "--screenshot", "a.png", "--frames", "2"}})
+        EXPECT_THROW(app::parseOptions(args), std::runtime_error)
+            << args.front() << " " << args.back();
     EXPECT_EQ(run({"--headless", "--scenario", path("missing.txt")}), 2);
     EXPECT_EQ(
         run({"--headless", "--store", path("s.db"), "--start-scene", "Nowhere", "--frames", "1"}),
