@@ -15,11 +15,20 @@
 
 namespace app {
 
-std::string defaultSettingsPath() {
-    const char* xdg = std::getenv("XDG_CONFIG_HOME");
-    if (xdg && *xdg) return std::string(xdg) + "/tarnvale/settings.json";
-    const char* home = std::getenv("HOME");
-    return std::string(home && *home ? home : ".") + "/.config/tarnvale/settings.json";
+eng::EngineConfig engineConfig(const Options& o) {
+    eng::EngineConfig cfg;
+    cfg.storePath = o.storePath.empty() ? eng::PreferenceStore::defaultPath() : o.storePath;
+    if (!o.settingsPath.empty()) {
+        cfg.settingsPath = o.settingsPath;
+    } else if (const char* xdg = std::getenv("XDG_CONFIG_HOME"); xdg && *xdg) {
+        cfg.settingsPath = std::string(xdg) + "/tarnvale/settings.json";
+    } else {
+        const char* home = std::getenv("HOME");
+        cfg.settingsPath =
+            std::string(home && *home ? home : ".") + "/.config/tarnvale/settings.json";
+    }
+    cfg.seed = o.seed;
+    return cfg;
 }
 
 namespace {
@@ -54,10 +63,7 @@ int run(const Options& o) {
     }
 
     eng::HeadlessDevice device(o.dt);
-    eng::EngineConfig cfg;
-    cfg.storePath = o.storePath.empty() ? eng::PreferenceStore::defaultPath() : o.storePath;
-    cfg.settingsPath = o.settingsPath.empty() ? defaultSettingsPath() : o.settingsPath;
-    cfg.seed = o.seed;
+    eng::EngineConfig cfg = engineConfig(o);
     std::unique_ptr<eng::Engine> enginePtr;
     try {
         enginePtr = std::make_unique<eng::Engine>(cfg, device);

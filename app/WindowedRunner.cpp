@@ -39,10 +39,7 @@ int runWindowed(const Options& o) {
     if (!device->soundProblem().empty())
         std::cerr << "tarnvale: playing without sound: " << device->soundProblem() << '\n';
 
-    eng::EngineConfig cfg;
-    cfg.storePath = o.storePath.empty() ? eng::PreferenceStore::defaultPath() : o.storePath;
-    cfg.settingsPath = o.settingsPath.empty() ? defaultSettingsPath() : o.settingsPath;
-    cfg.seed = o.seed;
+    eng::EngineConfig cfg = engineConfig(o);
     std::unique_ptr<eng::Engine> enginePtr;
     try {
         enginePtr = std::make_unique<eng::Engine>(cfg, *device);

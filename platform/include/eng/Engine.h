@@ -189,6 +189,8 @@ private:
     void destroyObjectNow(SceneObject& object);
     void teardownScene(Scene& scene);
     void activateScene(Scene& scene);
+    // The created step of every component, then the enabled step of those that are live.
+    void bringToLife(const std::vector<Component*>& comps);
     void runStarts();
     void runRoutinesAndCalls();
     void endOfFrame();

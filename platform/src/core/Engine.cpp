@@ -295,13 +295,17 @@ void Engine::activateScene(Scene& scene) {
     for (size_t i = 0; i < n; ++i)
         for (auto& c : scene.objects_[i]->components_)
             comps.push_back(c.get());
+    bringToLife(comps);
+    layoutScreenRects();
+}
+
+void Engine::bringToLife(const std::vector<Component*>& comps) {
     for (Component* c : comps) {
         c->created_ = true;
         c->onCreated();
     }
     for (Component* c : comps)
         if (!c->destroyed_ && !c->liveNotified_ && c->live()) componentBecameLive(*c);
-    layoutScreenRects();
 }
 
 SceneObject* Engine::instantiate(const ObjectTemplate& tmpl, Vec3 position, Quat rotation) {
@@ -321,12 +325,7 @@ SceneObject* Engine::instantiate(const ObjectTemplate& tmpl, Vec3 position, Quat
     for (SceneObject* o : b.created())
         for (auto& c : o->components_)
             comps.push_back(c.get());
-    for (Component* c : comps) {
-        c->created_ = true;
-        c->onCreated();
-    }
-    for (Component* c : comps)
-        if (!c->destroyed_ && !c->liveNotified_ && c->live()) componentBecameLive(*c);
+    bringToLife(comps);
     return b.created().empty() ? nullptr : b.created().front();
 }
 
