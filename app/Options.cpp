@@ -14,7 +14,8 @@ const char* usageText() {
            "  --frames N                 stop after N frames\n"
            "  --dt SECONDS               the fixed frame time of headless runs (default 1/60)\n"
            "  --seed N                   seed of the random source (default 1)\n"
-           "  --scenario FILE            headless actions, one per line\n"
+           "  --scenario FILE            scenario actions, one per line (headless, or with "
+           "--screenshot)\n"
            "  --dump-state FILE|-        write the state dump at the end of the run\n"
            "  --log FILE                 also write the log to FILE\n"
            "  --settings FILE            the user's settings (default "
@@ -119,7 +120,9 @@ Options parseOptions(const std::vector<std::string>& args) {
         deviceOnly(o.fullscreen, "--fullscreen", "with a window");
         deviceOnly(!o.screenshotPath.empty(), "--screenshot", "with a window");
     } else {
-        deviceOnly(!o.scenarioPath.empty(), "--scenario", "with --headless");
+        // A window plays a scenario only to set up a screenshot, on the fixed clock.
+        deviceOnly(!o.scenarioPath.empty() && o.screenshotPath.empty(), "--scenario",
+                   "with --headless or --screenshot");
         deviceOnly(!o.dumpPath.empty(), "--dump-state", "with --headless");
         deviceOnly(o.autoplayLevels.has_value(), "--autoplay", "with --headless");
     }

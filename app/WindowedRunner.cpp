@@ -8,6 +8,8 @@
 
 #include "GameSetup.h"
 #include "HeadlessRunner.h"
+#include "ScenarioPlayer.h"
+#include "StateDump.h"
 #include "eng/Engine.h"
 #include "eng/Statics.h"
 #include "eng/WindowedDevice.h"
@@ -51,6 +53,16 @@ int runWindowed(const Options& o) {
         return fail(o.logPath + ": cannot be written");
 
     GameSetup setup(engine);
+    ScenarioVerbs verbs;
+    setup.addVerbs(verbs);
+    StateDump dump;
+    setup.addDumpSections(dump);
+    std::unique_ptr<ScenarioPlayer> scenario;
+    try {
+        scenario = std::make_unique<ScenarioPlayer>(engine, o.scenarioPath, verbs, dump);
+    } catch (const RunFailure& f) {
+        return fail(f.message);
+    }
     for (auto& [name, value] : o.statics) {
         std::string err = eng::statics().set(name, value);
         if (!err.empty()) return fail("--static: " + err);
@@ -63,10 +75,23 @@ int runWindowed(const Options& o) {
     device->attach(engine);
 
     const long limit = o.frames ? *o.frames : -1;
+    long gameFrames = 0;  // frames the game has run, as the scenario counts them
     for (long frame = 1; limit < 0 || frame <= limit; ++frame) {
         if (shooting && frame == limit) device->captureNextFrame(o.screenshotPath);
-        bool more = device->adCovering() ? device->runCoveredFrame(engine) : engine.runFrame();
-        if (!more) break;
+        bool covered = device->adCovering();
+        try {
+            // A scenario acts on the game's frames, not on those an ad covers.
+            if (!covered) scenario->beforeFrame(gameFrames);
+            bool more = covered ? device->runCoveredFrame(engine) : engine.runFrame();
+            if (!covered) {
+                ++gameFrames;
+                scenario->afterFrame();
+            }
+            if (!more) break;
+        } catch (const RunFailure& f) {
+            std::cerr << "tarnvale: " << f.message << '\n';
+            return f.code;
+        }
     }
     engine.flushStore();
     if (shooting && !device->captured()) {

@@ -5,6 +5,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <nlohmann/json.hpp>
 
 #include "ScreenImage.h"
@@ -51,11 +52,16 @@ bool whitish(uint8_t r, uint8_t g, uint8_t b) {
 // Runs tarnvale with a fresh store and loads the screenshot of its last frame.
 class GameShot {
 public:
-    GameShot(const std::string& name, const std::string& flags) {
+    // A non-empty `scenario` is played into the run before the shot.
+    GameShot(const std::string& name, std::string flags, const std::string& scenario = "") {
         fs::path dir = fs::path(TARN_TEST_OUTPUT_DIR) / name;
         fs::remove_all(dir);
         fs::create_directories(dir);
         fs::path png = dir / "shot.png";
+        if (!scenario.empty()) {
+            std::ofstream(dir / "scenario.txt") << scenario;
+            flags += " --scenario \"" + (dir / "scenario.txt").string() + "\"";
+        }
         std::string cmd =
             kScreenEnv + "XDG_CONFIG_HOME=\"" + dir.string() +
             "\" xvfb-run -a -s \"-screen 0 1280x720x24\" \"" TARN_GAME "\" --store \"" +
@@ -105,6 +111,45 @@ TEST_F(GameWindow, LevelShowsTheWorldAndTheHudWhereTheSceneLaysItOut) {
     auto skyish = [](uint8_t r, uint8_t, uint8_t b) { return b > r + 20 && b > 150; };
     EXPECT_GT(img.count(300, 150, 900, 250, skyish), 600 * 100 * 9 / 10);
     EXPECT_GT(img.count(100, 450, 600, 600, whitish), 500 * 150 / 2);
+}
+
+// The pause button as a scenario presses it, ten frames before the shot.
+const char* kLevel1 =
+    "--frames 60 --start-scene \"snow green\" --static LevelsController.levelNo=1";
+const char* kPause = "30 click \"Pause_button\"\n";
+// No network fills, so the pause shows no interstitial over its panel.
+const char* kNoFills =
+    "0 ads vendor fill_rate 0\n0 ads chartboost fill_rate 0\n0 ads adcolony fill_rate 0\n"
+    "0 ads applovin fill_rate 0\n0 ads audience fill_rate 0\n";
+
+// The dark blue face of the dialogs' buttons; the sky is a lighter blue with far more red.
+bool buttonFace(uint8_t r, uint8_t g, uint8_t b) {
+    return r < 90 && b > 130 && b > g + 40;
+}
+
+TEST_F(GameWindow, PauseFromAScenarioShowsThePausePanelWithItsButtons) {
+    GameShot paused("pause", kLevel1, std::string(kNoFills) + kPause);
+    ASSERT_TRUE(paused.loaded) << "exit " << paused.code << ": " << paused.log;
+    GameShot playing("pause-not-pressed", kLevel1, kNoFills);
+    ASSERT_TRUE(playing.loaded) << "exit " << playing.code << ": " << playing.log;
+
+    PixelRect panel = rectOf("snow green", "PausePanel");
+    int area = (panel.x1 - panel.x0) * (panel.y1 - panel.y0);
+    auto faces = [&](const ScreenImage& img) {
+        return img.count(panel.x0, panel.y0, panel.x1, panel.y1, buttonFace);
+    };
+    // Three buttons (resume, restart, menu) fill a good part of the panel.
+    EXPECT_GT(faces(paused.image), area / 8);
+    EXPECT_GT(paused.image.count(panel.x0, panel.y0, panel.x1, panel.y1, whitish), 200)
+        << "the title and the button labels";
+    EXPECT_LT(faces(playing.image), area / 100) << "no panel before the press";
+}
+
+TEST_F(GameWindow, AnInterstitialOnPauseCoversTheWholeScreen) {
+    GameShot shot("pause-ad", kLevel1, kPause);
+    ASSERT_TRUE(shot.loaded) << "exit " << shot.code << ": " << shot.log;
+    auto dark = [](uint8_t r, uint8_t g, uint8_t b) { return r < 60 && g < 60 && b < 70; };
+    EXPECT_GT(shot.image.count(0, 0, 1280, 720, dark), 1280 * 720 * 3 / 4);
 }
 
 TEST_F(GameWindow, FirstSceneShowsItsMenu) {

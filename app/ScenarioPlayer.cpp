@@ -1,0 +1,99 @@
+#include "ScenarioPlayer.h"
+
+#include <fstream>
+#include <optional>
+#include <sstream>
+#include <stdexcept>
+
+#include "eng/Engine.h"
+
+namespace app {
+namespace {
+// A `wait scene` that sees no such scene for this many frames fails.
+constexpr long kWaitLimit = 100000;
+
+std::string readText(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) throw RunFailure{2, path + ": cannot be read"};
+    std::stringstream ss;
+    ss << in.rdbuf();
+    return ss.str();
+}
+}  // namespace
+
+ScenarioPlayer::ScenarioPlayer(eng::Engine& engine, const std::string& path,
+                               const ScenarioVerbs& verbs, const StateDump& dump)
+    : engine_(engine), path_(path), verbs_(verbs), dump_(dump) {
+    if (!path.empty()) {
+        std::string text = readText(path);
+        try {
+            lines_ = parseScenario(text, path);
+        } catch (const std::runtime_error& e) {
+            throw RunFailure{2, e.what()};
+        }
+    }
+    sceneLoads_ = engine.sceneLoadCount();
+}
+
+RunFailure ScenarioPlayer::lineFailure(const ScenarioLine& l, const std::string& m) const {
+    return {3, path_ + ":" + std::to_string(l.lineNo) + ": " + m + " (" + l.text + ")"};
+}
+
+void ScenarioPlayer::beforeFrame(long frame) {
+    if (engine_.sceneLoadCount() != sceneLoads_) {
+        sceneLoads_ = engine_.sceneLoadCount();
+        sceneStart_ = frame;
+    }
+    for (eng::Key k : releaseNext_)
+        engine_.input().setKey(k, false);
+    releaseNext_.clear();
+
+    while (next_ < lines_.size()) {
+        const ScenarioLine& l = lines_[next_];
+        if (l.isWait) {
+            if (engine_.sceneName() != l.waitScene) {
+                if (waitingSince_ < 0) waitingSince_ = frame;
+                if (frame - waitingSince_ > kWaitLimit)
+                    throw lineFailure(l, "the scene never came");
+                break;
+            }
+            waitingSince_ = -1;
+            base_ = sceneStart_;
+            ++next_;
+            continue;
+        }
+        if (l.frame > frame - base_) break;
+        if (l.verb == "dump") {
+            if (l.args.size() != 1) throw lineFailure(l, "dump takes a file name or -");
+            dumpsAfter_.push_back(l.args[0]);
+        } else if (l.verb == "key") {
+            std::optional<eng::Key> k =
+                l.args.size() == 2 ? eng::keyFromName(l.args[0]) : std::nullopt;
+            if (!k) throw lineFailure(l, "key takes a key name and down, up or press");
+            if (l.args[1] == "down") {
+                engine_.input().setKey(*k, true);
+            } else if (l.args[1] == "up") {
+                engine_.input().setKey(*k, false);
+            } else if (l.args[1] == "press") {
+                engine_.input().setKey(*k, true);
+                releaseNext_.push_back(*k);
+            } else {
+                throw lineFailure(l, "key takes down, up or press");
+            }
+        } else if (const ScenarioVerb* v = verbs_.find(l.verb)) {
+            std::string err = (*v)(engine_, l.args);
+            if (!err.empty()) throw lineFailure(l, err);
+        } else {
+            throw lineFailure(l, "no such verb \"" + l.verb + "\"");
+        }
+        ++next_;
+    }
+}
+
+void ScenarioPlayer::afterFrame() {
+    for (auto& target : dumpsAfter_)
+        if (!dump_.write(engine_, target)) throw RunFailure{2, target + ": cannot be written"};
+    dumpsAfter_.clear();
+}
+
+}  // namespace app
