@@ -118,6 +118,17 @@ std::string adsRoad(const std::set<std::string>& off) {
            "1033 dump @next.json\n";
 }
 
+// PLAY on the first scene goes straight to the level scene with no level chosen: the director
+// leaves the scene's own choice, level 1, which plays as usual.
+TEST_F(FlowScenarioTest, PlayWithNoLevelChosenStartsLevelOne) {
+    ASSERT_EQ(play(std::string(kToLevel1) + "200 dump @in.json\n"), 0);
+    json in = dump("in.json");
+    EXPECT_EQ(in["statics"]["LevelsController.levelNo"], 0);
+    EXPECT_EQ(in["statics"]["InGamelevleGreen.totalEnemies"], 5);
+    EXPECT_EQ(in["objects"]["LowPoly(Clone)"].size(), 4u) << "the first batch has come";
+    EXPECT_EQ(in["objects"]["Dialog_Cleared"]["active"], false);
+}
+
 TEST_F(FlowScenarioTest, Level1PausedClearedAndOnToTheNextLevel) {
     ASSERT_EQ(playLevel1(adsRoad({})), 0);
 
