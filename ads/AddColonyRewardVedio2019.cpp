@@ -15,6 +15,10 @@ void AddColonyRewardVedio2019::onStarted() {
     handlers_.listen(
         adColony, engine(), {IsAdInitialized, IsAdAvailable, Ad}, [this] { RequestAd(); },
         [this](bool success) { rewardGranted(success); });
+    // AdColony's reward follows whichever component showed the video (the interstitial
+    // manager may show the rewarded zone's ad): any opened ad earns one credit.
+    opened_ =
+        adColony.onOpened([this](const eng::ads::AdColony::AdHandle&) { awaitingReward_ = true; });
 }
 
 void AddColonyRewardVedio2019::CallAd() {
@@ -25,7 +29,6 @@ void AddColonyRewardVedio2019::CallAd() {
         return;
     }
     service->adColony().showAd(Ad);
-    awaitingReward_ = true;
     RequestAd();
 }
 
@@ -45,7 +48,7 @@ void AddColonyRewardVedio2019::rewardGranted(bool success) {
     }
     VantorRewardedVedio2019::writeStatus(engine(), kStatusLabel, "User Rewarded");
     if (!awaitingReward_) {
-        engine().logLine("AdColony reward ignored: no video of this button awaits one");
+        engine().logLine("AdColony reward ignored: no opened video awaits one");
         return;
     }
     awaitingReward_ = false;

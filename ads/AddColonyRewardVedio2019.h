@@ -30,7 +30,8 @@ private:
     void rewardGranted(bool success);
 
     AdColonyHandlers handlers_;
-    bool awaitingReward_ = false;  // as in the AppLovin link
+    eng::ads::Subscription opened_;
+    bool awaitingReward_ = false;  // an opened video not credited yet: a repeated event pays once
 };
 
 }  // namespace game

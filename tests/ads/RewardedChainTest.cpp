@@ -1,6 +1,7 @@
 // The rewarded-video chain: its fall-backs, the reward rule, the status labels, each
 // network's events, and rewards that come twice or after the scene is gone.
 #include "AdsSceneFixture.h"
+#include "ads/AddCallManager2019.h"
 #include "ads/AppLovinRewardedVedio2019.h"
 #include "ads/VantorRewardedVedio2019.h"
 #include "eng/ads/AppLovin.h"
@@ -182,6 +183,26 @@ TEST_F(RewardedChain, AdColonyRewardWithoutSuccessCreditsNothing) {
     EXPECT_EQ(label("StatusAddColony"), "User Not Rewarded");
     EXPECT_EQ(coins(), 0);
     EXPECT_TRUE(logHas("\n\tsuccess: False\n"));
+}
+
+TEST_F(RewardedChain, AdColonyVideoShownByTheManagerCreditsTheButtonOnce) {
+    // The button configures AdColony after the manager, so its rewarded zone wins and both
+    // take the rewarded ad: the pause interstitial then plays a rewarded video.
+    std::string level = chainScene();
+    level.insert(level.find('[') + 1, managerObject() + ",");
+    scene("Level", level);
+    startChain({"vendor", "applovin"});
+    engine->store().setInt("coins", 0);
+    on<game::AddCallManager2019>("AddCallManager2019").AdColonyVedioOnly();
+    frames(3);
+    EXPECT_EQ(shows("adcolony").size(), 1u);
+    EXPECT_EQ(label("StatusAddColony"), "User Rewarded");
+    EXPECT_EQ(coins(), 100);
+
+    // an injected reward with no video on screen pays nothing
+    inject("adcolony", "reward_granted", {"zone", "true", "coins", "100"});
+    frames(1);
+    EXPECT_EQ(coins(), 100);
 }
 
 TEST_F(RewardedChain, EventsDeliveredTwiceCreditOnce) {
