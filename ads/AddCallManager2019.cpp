@@ -42,10 +42,15 @@ void AddCallManager2019::onStarted() {
     LoadInterstitialFacebook();
 }
 
+void AddCallManager2019::onDestroyed() {
+    registered_.disposeAll(engine());
+}
+
 void AddCallManager2019::LoadInterstitialFacebook() {
     auto* service = ads();
     if (!service) return;
     interstitialAd = service->audience().createInterstitial(FBInstersialAddUnitID);
+    registered_.add(interstitialAd);
     std::weak_ptr<eng::ads::AudienceInterstitial> self = interstitialAd;
     eng::ads::AudienceInterstitial& ad = *interstitialAd;
     audienceTokens_.push_back(ad.onLoaded([this] {

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "ads/AdColonyHandlers.h"
+#include "ads/RegisteredAds.h"
 #include "eng/Component.h"
 #include "eng/Secret.h"
 #include "eng/ads/AdColony.h"
@@ -45,6 +46,7 @@ public:
 
     void onEnabled() override;
     void onStarted() override;
+    void onDestroyed() override;
     void dumpState(nlohmann::json& entry) const override;
 
     void ShowAllAddsMediation();
@@ -70,6 +72,7 @@ private:
     // Handlers of every interstitial this manager loaded: one still on screen keeps reporting
     // after a newer one took its place in interstitialAd.
     std::vector<eng::ads::Subscription> audienceTokens_;
+    RegisteredAds registered_;
 };
 
 }  // namespace game

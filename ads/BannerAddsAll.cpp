@@ -23,6 +23,10 @@ void BannerAddsAll::onStarted() {
     LoadBanner();
 }
 
+void BannerAddsAll::onDestroyed() {
+    registered_.disposeAll(engine());
+}
+
 void BannerAddsAll::LoadBanner() {
     auto* service = eng::AdsSystem::serviceOf(engine());
     if (!service) return;
@@ -30,6 +34,7 @@ void BannerAddsAll::LoadBanner() {
     if (adView) adView->dispose();
     adView = service->audience().createBanner(FbBannerID,
                                               eng::ads::AudienceNetwork::kStandardBannerHeight);
+    registered_.add(adView);
     currentAdViewPosition = TOP;
     std::weak_ptr<eng::ads::AudienceBanner> view = adView;
     tokens_.push_back(adView->onLoaded([this, view] {

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "ads/RegisteredAds.h"
 #include "eng/Component.h"
 #include "eng/Engine.h"
 #include "eng/ads/Subscription.h"
@@ -34,6 +35,7 @@ public:
 
     void onStarted() override;
     void onScreenRectChanged() override;
+    void onDestroyed() override;
     void dumpState(nlohmann::json& entry) const override;
 
     void LoadBanner();
@@ -45,6 +47,7 @@ private:
     void setAdViewPosition(int position);
 
     std::vector<eng::ads::Subscription> tokens_;
+    RegisteredAds registered_;
 };
 
 }  // namespace game

@@ -3,6 +3,7 @@
 // chain and is never loaded or shown.
 #include <memory>
 
+#include "ads/RegisteredAds.h"
 #include "eng/Component.h"
 
 namespace eng::ads {
@@ -22,6 +23,10 @@ public:
     bool didClose = false;  // never changed
 
     void LoadAdd();
+    void onDestroyed() override;
+
+private:
+    RegisteredAds registered_;
 };
 
 }  // namespace game

@@ -69,6 +69,20 @@ TEST_F(Banners, OtherScenesDoNothingAtStart) {
     EXPECT_FALSE(service().vendor().isInitialized());
 }
 
+TEST_F(Banners, AudienceObjectsGoWithTheSceneThatMadeThem) {
+    start();
+    frames(3);
+    auto audience = [&] { return service().dumpJson()["audience"]; };
+    EXPECT_EQ(audience()["banners"].size(), 1u);
+    EXPECT_EQ(audience()["interstitials"].size(), 1u);
+    go("Level");  // the level's manager loads its own interstitial
+    EXPECT_EQ(audience()["banners"].size(), 0u);
+    EXPECT_EQ(audience()["interstitials"].size(), 1u);
+    go("First");  // back to the first scene: one banner on screen, not two
+    EXPECT_EQ(audience()["banners"].size(), 1u);
+    EXPECT_EQ(audience()["interstitials"].size(), 1u);
+}
+
 TEST_F(Banners, FailedLoadFallsBackToAppLovinAtTheTopCentre) {
     settings["ads.audience.fail_loads"] = "true";
     start();
