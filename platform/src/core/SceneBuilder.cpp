@@ -1,5 +1,6 @@
 #include "SceneBuilder.h"
 
+#include <algorithm>
 #include <fstream>
 #include <sstream>
 
@@ -83,6 +84,8 @@ void SceneBuilder::parseScene(const std::string& text) {
 void SceneBuilder::prepareTemplate(const ObjectTemplate& tmpl, Vec3 position, Quat rotation) {
     file_ = tmpl.file();
     isTemplate_ = true;
+    templateName_ = tmpl.name();
+    placing_ = {tmpl.name()};
     templatePosition_ = position;
     templateRotation_ = rotation;
     flatten(tmpl.object(), -1, "object", -1);
@@ -98,6 +101,15 @@ void SceneBuilder::flatten(const nlohmann::json& object, int parent, const std::
         // A template placed in the scene: its object, with this entry's name and pose.
         if (!t->is_string()) fail("\"template\" must be a template name");
         const ObjectTemplate& tmpl = findTemplate(t->get<std::string>());
+        // A template that places itself, directly or through others, would never end.
+        if (std::find(placing_.begin(), placing_.end(), tmpl.name()) != placing_.end()) {
+            std::string chain;
+            for (const auto& n : placing_)
+                chain += "\"" + n + "\" -> ";
+            fail("template \"" + tmpl.name() + "\" places itself (" + chain + "\"" + tmpl.name() +
+                 "\")");
+        }
+        placing_.push_back(tmpl.name());
         nlohmann::json copy = tmpl.object();
         for (auto& [k, v] : object.items()) {
             if (k == "template") continue;
@@ -128,6 +140,7 @@ void SceneBuilder::flatten(const nlohmann::json& object, int parent, const std::
         for (size_t i = 0; i < ch->size(); ++i)
             flatten((*ch)[i], index, here + ".children[" + std::to_string(i) + "]", scope);
     }
+    if (json != &object) placing_.pop_back();
 }
 
 bool SceneBuilder::buildSome(size_t count) {
@@ -143,7 +156,7 @@ void SceneBuilder::build(const Work& w, size_t index) {
     scope_ = w.scope;
     SceneObject* parent = w.parent >= 0 ? made_[static_cast<size_t>(w.parent)] : nullptr;
     std::string name = j["name"].get<std::string>();
-    if (w.templateRoot) name += "(Clone)";
+    if (w.templateRoot) name = templateName_ + "(Clone)";  // named after the template
     SceneObject& o = target_.createObject(name, parent);
     made_[index] = &o;
     created_.push_back(&o);

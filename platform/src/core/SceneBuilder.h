@@ -77,6 +77,8 @@ private:
     Vec3 templatePosition_;
     Quat templateRotation_;
     bool isTemplate_ = false;
+    std::string templateName_;          // the template being instantiated
+    std::vector<std::string> placing_;  // templates being expanded, outermost first
 };
 
 }  // namespace eng
