@@ -203,7 +203,8 @@ TEST_F(EngineTest, ScheduledCallsRunByNameInGameTime) {
 
 TEST_F(EngineTest, InstancesAreNamedAfterTheirTemplateAndResolveTheirOwnReferences) {
     start({{"one", kLifecycleScene}});
-    content->objectTemplate("Crate", R"({"object": {"name": "Crate", "children": [
+    // The root's own name differs: the clone is named after the template all the same.
+    content->objectTemplate("Crate", R"({"object": {"name": "Box", "children": [
         {"name": "Lid", "position": [0, 1, 0]}],
       "components": [{"type": "Probe", "id": "crate", "other": "Lid"}]}})");
     const eng::ObjectTemplate& t = engine->objectTemplate("Crate");
@@ -217,6 +218,32 @@ TEST_F(EngineTest, InstancesAreNamedAfterTheirTemplateAndResolveTheirOwnReferenc
     EXPECT_EQ(eventsOf("crate"), (std::vector<std::string>{"created", "enabled"}));
     frames(1);
     EXPECT_EQ(eventsOf("crate").back(), "frame");
+}
+
+TEST_F(EngineTest, TemplatesThatPlaceThemselvesAreRefused) {
+    start({{"one", kLifecycleScene}, {"two", R"({"objects": [{"template": "A"}]})"}});
+    content->objectTemplate("Loop", R"({"object": {"name": "Loop", "children": [
+        {"template": "Loop"}]}})");
+    content->objectTemplate("A", R"({"object": {"name": "A", "children": [{"template": "B"}]}})");
+    content->objectTemplate("B", R"({"object": {"name": "B", "children": [{"template": "A"}]}})");
+    std::string message;
+    try {
+        engine->instantiate(engine->objectTemplate("Loop"), {}, {});
+    } catch (const eng::LoadError& e) {
+        message = e.what();
+    }
+    EXPECT_NE(message.find("Loop.json"), std::string::npos) << message;
+    EXPECT_NE(message.find("template \"Loop\" places itself"), std::string::npos) << message;
+
+    auto op = engine->loadSceneAsync("two");
+    op->allowActivation = true;
+    frames(20);
+    EXPECT_EQ(engine->sceneName(), "one");  // the broken scene never replaces this one
+    bool named = false;
+    for (const auto& l : log)
+        named = named || (l.find("two.json") != std::string::npos &&
+                          l.find("places itself") != std::string::npos);
+    EXPECT_TRUE(named) << ::testing::PrintToString(log);
 }
 
 TEST_F(EngineTest, AsynchronousLoadHoldsAtNinetyUntilActivationIsAllowed) {
@@ -242,6 +269,31 @@ TEST_F(EngineTest, AsynchronousLoadHoldsAtNinetyUntilActivationIsAllowed) {
     EXPECT_EQ(engine->sceneIndex(), 1);
     // The old scene's components were torn down.
     EXPECT_EQ(eventsOf("a").back(), "destroyed");
+}
+
+TEST_F(EngineTest, TheFirstSceneChangeEndsEveryOtherLoadInFlight) {
+    const char* small = R"({"objects": [{"name": "x"}]})";
+    start({{"one", kLifecycleScene}, {"two", small}, {"three", small}});
+    const uint64_t loads = engine->sceneLoadCount();
+    auto first = engine->loadSceneAsync("two");  // a double tap on a loader button
+    auto second = engine->loadSceneAsync("three");
+    auto held = engine->loadSceneAsync("three");
+    held->allowActivation = false;
+    frames(30);
+    EXPECT_EQ(engine->sceneName(), "two");
+    EXPECT_EQ(engine->sceneLoadCount(), loads + 1);
+    EXPECT_FALSE(first->failed());
+    EXPECT_TRUE(second->isDone() && second->failed());
+    EXPECT_TRUE(held->isDone() && held->failed());
+
+    auto late = engine->loadSceneAsync("three");  // overtaken by an immediate load
+    late->allowActivation = false;
+    frames(5);
+    engine->loadScene("one");
+    late->allowActivation = true;
+    frames(10);
+    EXPECT_EQ(engine->sceneName(), "one");
+    EXPECT_TRUE(late->failed());
 }
 
 TEST_F(EngineTest, UnknownSceneTargetsLoadNothing) {
@@ -369,6 +421,36 @@ INSTANTIATE_TEST_SUITE_P(
                  "template \"Ghost\""},
         BadScene{"NoName", R"({"objects": [{"tag": "x"}]})", "needs a \"name\""}),
     [](const auto& p) { return std::string(p.param.name); });
+
+TEST(ContentFilesTest, BrokenCataloguesNameTheFile) {
+    struct Case {
+        const char* file;
+        const char* text;
+        const char* expected;
+    } cases[] = {
+        {"build.json", R"({"scenes": "one"})", "expected {\"scenes\""},
+        {"build.json", R"({"scenes": [1]})", "scenes[0] must be a scene name"},
+        {"audio.json", R"({"click": {}})", "clip \"click\" needs a \"duration\""},
+        {"audio.json", R"({"click": {"duration": 1, "file": 3}})", "\"file\" must be a file name"},
+    };
+    eng::HeadlessDevice device;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        testing_support::TestContent content({"one"});
+        content.write(c.file, c.text);
+        eng::EngineConfig cfg;
+        cfg.contentDir = content.dir();
+        cfg.useEnvironment = false;
+        std::string message;
+        try {
+            eng::Engine engine(cfg, device);
+        } catch (const eng::LoadError& e) {
+            message = e.what();
+        }
+        EXPECT_NE(message.find(c.file), std::string::npos) << message;
+        EXPECT_NE(message.find(c.expected), std::string::npos) << message;
+    }
+}
 
 TEST(StaticsTest, ResetBringsBackTheAppStartValues) {
     static int counter = 3;

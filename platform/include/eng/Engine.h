@@ -181,6 +181,7 @@ private:
         double due;
     };
 
+    void setUp();  // the constructor's work: settings, store, catalogues
     void loadBuildList();
     void loadAudioCatalogue();
     std::shared_ptr<LoadOperation> startAsync(int index);

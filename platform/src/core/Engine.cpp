@@ -29,6 +29,15 @@ Engine::Engine(EngineConfig config, Device& device)
     : config_(std::move(config)), device_(device), random_(config_.seed) {
     if (gCurrent) throw std::logic_error("only one engine runs at a time");
     gCurrent = this;
+    try {
+        setUp();
+    } catch (...) {
+        gCurrent = nullptr;  // a broken content folder must not block the next engine
+        throw;
+    }
+}
+
+void Engine::setUp() {
     contentDir_ = config_.contentDir.empty() ? std::string(TARN_CONTENT_DIR) : config_.contentDir;
     settings_.setUseEnvironment(config_.useEnvironment);
     // Test-mode values that ship with the game, then the user's own.
@@ -91,7 +100,10 @@ void Engine::loadAudioCatalogue() {
         auto d = v.is_object() ? v.find("duration") : v.end();
         if (d == v.end() || !d->is_number() || d->get<float>() < 0)
             throw LoadError(file + ": clip \"" + name + "\" needs a \"duration\" in seconds");
-        AudioClip clip{name, d->get<float>(), v.value("file", name + ".wav")};
+        auto f = v.find("file");
+        if (f != v.end() && !f->is_string())
+            throw LoadError(file + ": clip \"" + name + "\": \"file\" must be a file name");
+        AudioClip clip{name, d->get<float>(), f != v.end() ? f->get<std::string>() : name + ".wav"};
         audio_.addClip(std::move(clip));
     }
 }
@@ -265,6 +277,16 @@ void Engine::switchScene(std::unique_ptr<Scene> next) {
     for (FrameSystem* s : systems_)
         s->sceneUnloading(*this, *scene_);
     teardownScene(*scene_);
+    // Every load replaces the scene: loads the old scene still had in flight end here, so a
+    // second tap on a loader button cannot switch again a frame later.
+    for (auto& op : asyncLoads_)
+        if (!op->done_) {
+            logLine("Scene load of \"" + op->sceneName_ + "\" dropped: \"" + next->name() +
+                    "\" took its place");
+            op->failed_ = true;
+            op->done_ = true;
+            op->pending_.reset();
+        }
     scene_ = std::move(next);
     ++sceneLoads_;
     timedDestroys_.clear();
