@@ -21,7 +21,9 @@ enum class MusicRule {
     WhenNotZero  // plays when "Music" is not 0, otherwise stops the source
 };
 
-// A missing source or clip skips the sound.
+// The clip is set on the source and played, as the screens do it: a missing source skips the
+// sound, a missing clip leaves the source silent. A screen that plays a source's own clip
+// passes source->clip.
 void playClick(eng::PreferenceStore& store, eng::AudioSource* source, const eng::AudioClip* clip,
                ClickRule rule);
 void playMusic(eng::PreferenceStore& store, eng::AudioSource* source, const eng::AudioClip* clip,
