@@ -60,9 +60,11 @@ void registerLevelsComponents(eng::Registry& r) {
         .field("enemies", &Level1::enemies)
         .field("points", &Level1::points);
     registerWaveLevels(r, std::make_integer_sequence<int, 9>{});
+    // A mission sets how many copies its spawner places, on every load of its scene.
     r.add<SpawnerList>("SpawnerList")
         .field("spawns", &SpawnerList::spawns)
-        .field("Bone", &SpawnerList::Bone);
+        .field("Bone", &SpawnerList::Bone)
+        .staticField("amountThings", &SpawnerList::amountThings);
 
     r.add<InGamelevleGreen>("InGamelevleGreen")
         .field("buttonAudio", &InGamelevleGreen::buttonAudio)

@@ -1,0 +1,71 @@
+// The shipped level scenes: values that only show up after several levels of play. The stored
+// roster length is shared by both campaign scenes, and a cleared level goes on in the same
+// scene with a target one higher and no new waves, so the scenes must hold enough creatures.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <functional>
+#include <nlohmann/json.hpp>
+#include <string>
+
+namespace {
+
+nlohmann::json scene(const std::string& name) {
+    std::ifstream in(std::string(TARN_CONTENT_DIR) + "/scenes/" + name + ".json");
+    return nlohmann::json::parse(in);
+}
+
+// Every component of every object, children included.
+void eachComponent(const nlohmann::json& objects,
+                   const std::function<void(const nlohmann::json&)>& fn) {
+    for (const auto& o : objects) {
+        for (const auto& c : o.value("components", nlohmann::json::array()))
+            fn(c);
+        if (o.contains("children")) eachComponent(o["children"], fn);
+    }
+}
+
+const char* const kCampaignScenes[] = {"snow green", "snow green 2"};
+
+TEST(LevelContent, BothCampaignScenesHaveRostersOfTheSameLength) {
+    std::vector<size_t> lengths;
+    for (const char* name : kCampaignScenes)
+        eachComponent(scene(name)["objects"], [&](const nlohmann::json& c) {
+            if (c["type"] == "Level1") lengths.push_back(c["enemies"].size());
+        });
+    ASSERT_EQ(lengths.size(), 2u);
+    EXPECT_EQ(lengths[0], lengths[1]);
+}
+
+TEST(LevelContent, WaveLevelsHoldCreaturesForTwoLevelsInARow) {
+    for (const char* name : kCampaignScenes)
+        eachComponent(scene(name)["objects"], [&](const nlohmann::json& c) {
+            std::string type = c["type"];
+            if (type.rfind("Level", 0) != 0 || type == "Level1" || type == "LevelsController")
+                return;
+            SCOPED_TRACE(std::string(name) + " " + type);
+            int ground = c.value("SpawnCount", 0), flying = c.value("FlyingSpawnCount", 0);
+            // Level4 sends one more wave of each kind, whatever its limits say.
+            int groundWaves = type == "Level4" ? 1 : c.value("Walkcounterout", 1) - 1;
+            int flyingWaves = type == "Level4" ? 1 : c.value("FlycounterIn", 1) - 1;
+            // A wave comes after 10 ground or 5 flying kills: the first needs enough at start.
+            if (ground >= 10) ground += 10 * groundWaves;
+            if (flying >= 5) flying += 5 * flyingWaves;
+            int target = c["totalEnemy"];
+            EXPECT_GE(ground + flying, target + target + 1);
+        });
+}
+
+TEST(LevelContent, DryHoldsCreaturesForTwoLevelsFromAnEmptyStore) {
+    const nlohmann::json dry = scene("Dry");
+    int placed = 0, spawned = 0;
+    for (const auto& o : dry["objects"])
+        if (o.contains("template")) ++placed;  // the scene places only creatures
+    eachComponent(dry["objects"], [&](const nlohmann::json& c) {
+        if (c["type"] == "SpawnerList") spawned += c.value("amountThings", 0);
+    });
+    const int target = 4;  // what an empty store gives
+    EXPECT_GE(placed + spawned, target + target + 1);
+}
+
+}  // namespace
