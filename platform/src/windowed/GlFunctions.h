@@ -8,24 +8,57 @@
 
 namespace eng::windowed {
 
-#define TARN_GL_FUNCTIONS(X)                                                                       \
-    X(ActiveTexture)                                                                               \
-    X(AttachShader)                                                                                \
-    X(BindBuffer)                                                                                  \
-    X(BindVertexArray)                                                                             \
-    X(BlendFunc)                                                                                   \
-    X(BufferData)                                                                                  \
-    X(Clear)                                                                                       \
-    X(ClearColor)                                                                                  \
-    X(CompileShader) X(CreateProgram) X(CreateShader) X(CullFace) X(DeleteBuffers)                 \
-        X(DeleteProgram) X(DeleteShader) X(DeleteVertexArrays) X(DepthFunc) X(DepthMask)           \
-            X(Disable) X(DrawElements) X(Enable) X(EnableVertexAttribArray) X(Finish) X(FrontFace) \
-                X(GenBuffers) X(GenVertexArrays) X(GetError) X(GetIntegerv) X(GetProgramInfoLog)   \
-                    X(GetProgramiv) X(GetShaderInfoLog) X(GetShaderiv) X(GetString)                \
-                        X(GetUniformLocation) X(LinkProgram) X(PixelStorei) X(ReadBuffer)          \
-                            X(ReadPixels) X(ShaderSource) X(Uniform1f) X(Uniform1i) X(Uniform3f)   \
-                                X(Uniform4f) X(UniformMatrix4fv) X(UseProgram)                     \
-                                    X(VertexAttribPointer) X(Viewport)
+// One call a line: the formatter would otherwise fold the list differently on every run.
+// clang-format off
+#define TARN_GL_FUNCTIONS(X)   \
+    X(ActiveTexture)           \
+    X(AttachShader)            \
+    X(BindBuffer)              \
+    X(BindVertexArray)         \
+    X(BlendFunc)               \
+    X(BufferData)              \
+    X(Clear)                   \
+    X(ClearColor)              \
+    X(CompileShader)           \
+    X(CreateProgram)           \
+    X(CreateShader)            \
+    X(CullFace)                \
+    X(DeleteBuffers)           \
+    X(DeleteProgram)           \
+    X(DeleteShader)            \
+    X(DeleteVertexArrays)      \
+    X(DepthFunc)               \
+    X(DepthMask)               \
+    X(Disable)                 \
+    X(DrawElements)            \
+    X(Enable)                  \
+    X(EnableVertexAttribArray) \
+    X(Finish)                  \
+    X(FrontFace)               \
+    X(GenBuffers)              \
+    X(GenVertexArrays)         \
+    X(GetError)                \
+    X(GetIntegerv)             \
+    X(GetProgramInfoLog)       \
+    X(GetProgramiv)            \
+    X(GetShaderInfoLog)        \
+    X(GetShaderiv)             \
+    X(GetString)               \
+    X(GetUniformLocation)      \
+    X(LinkProgram)             \
+    X(PixelStorei)             \
+    X(ReadBuffer)              \
+    X(ReadPixels)              \
+    X(ShaderSource)            \
+    X(Uniform1f)               \
+    X(Uniform1i)               \
+    X(Uniform3f)               \
+    X(Uniform4f)               \
+    X(UniformMatrix4fv)        \
+    X(UseProgram)              \
+    X(VertexAttribPointer)     \
+    X(Viewport)
+// clang-format on
 
 struct GlFunctions {
 #define TARN_GL_MEMBER(name) decltype(&::gl##name) name = nullptr;
