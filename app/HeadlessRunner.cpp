@@ -86,7 +86,9 @@ int run(const Options& o) {
     engine.flushStore();
     if (!o.dumpPath.empty() && !dump.write(engine, o.dumpPath))
         throw RunFailure{2, o.dumpPath + ": cannot be written"};
-    if (bot) std::cout << bot->summaryLine() << '\n' << std::flush;
+    // The summary keeps out of the way of a dump written to stdout.
+    if (bot)
+        (o.dumpPath == "-" ? std::cerr : std::cout) << bot->summaryLine() << '\n' << std::flush;
     return 0;
 }
 }  // namespace

@@ -35,6 +35,7 @@ std::vector<ScenarioLine> parseScenario(const std::string& text, const std::stri
     std::istringstream in(text);
     std::string raw;
     int lineNo = 0;
+    long lastFrame = 0;  // lines run in file order: frames may only grow until the next wait
     while (std::getline(in, raw)) {
         ++lineNo;
         std::string line = raw;
@@ -60,10 +61,17 @@ std::vector<ScenarioLine> parseScenario(const std::string& text, const std::stri
             if (w.size() != 3 || w[1] != "scene") fail("expected: wait scene \"NAME\"");
             l.isWait = true;
             l.waitScene = w[2];
+            lastFrame = 0;
         } else {
-            char* end = nullptr;
-            long n = std::strtol(w[0].c_str(), &end, 10);
-            if (*end != '\0' || n < 0) fail("a line starts with a frame number or \"wait\"");
+            const std::string& word = w[0];
+            if (word.empty() || word.size() > 9 ||
+                word.find_first_not_of("0123456789") != std::string::npos)
+                fail("a line starts with a frame number (0 to 999999999) or \"wait\"");
+            long n = std::stol(word);
+            if (n < lastFrame)
+                fail("frame " + word + " comes before frame " + std::to_string(lastFrame) +
+                     " of an earlier line");
+            lastFrame = n;
             if (w.size() < 2) fail("a frame number needs a verb after it");
             l.frame = n;
             l.verb = w[1];

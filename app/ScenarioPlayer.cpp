@@ -1,7 +1,7 @@
 #include "ScenarioPlayer.h"
 
+#include <filesystem>
 #include <fstream>
-#include <optional>
 #include <sstream>
 #include <stdexcept>
 
@@ -13,6 +13,8 @@ namespace {
 constexpr long kWaitLimit = 100000;
 
 std::string readText(const std::string& path) {
+    std::error_code ec;
+    if (std::filesystem::is_directory(path, ec)) throw RunFailure{2, path + ": is a folder"};
     std::ifstream in(path, std::ios::binary);
     if (!in) throw RunFailure{2, path + ": cannot be read"};
     std::stringstream ss;
@@ -31,12 +33,28 @@ ScenarioPlayer::ScenarioPlayer(eng::Engine& engine, const std::string& path,
         } catch (const std::runtime_error& e) {
             throw RunFailure{2, e.what()};
         }
+        for (const ScenarioLine& l : lines_)
+            checkLine(l);
     }
     sceneLoads_ = engine.sceneLoadCount();
 }
 
 RunFailure ScenarioPlayer::lineFailure(const ScenarioLine& l, const std::string& m) const {
     return {3, path_ + ":" + std::to_string(l.lineNo) + ": " + m + " (" + l.text + ")"};
+}
+
+void ScenarioPlayer::checkLine(const ScenarioLine& l) const {
+    if (l.isWait) return;
+    if (l.verb == "dump") {
+        if (l.args.size() != 1) throw lineFailure(l, "dump takes a file name or -");
+    } else if (l.verb == "key") {
+        if (l.args.size() != 2 || !eng::keyFromName(l.args[0]))
+            throw lineFailure(l, "key takes a key name and down, up or press");
+        if (l.args[1] != "down" && l.args[1] != "up" && l.args[1] != "press")
+            throw lineFailure(l, "key takes down, up or press");
+    } else if (!verbs_.find(l.verb)) {
+        throw lineFailure(l, "no such verb \"" + l.verb + "\"");
+    }
 }
 
 void ScenarioPlayer::beforeFrame(long frame) {
@@ -64,35 +82,23 @@ void ScenarioPlayer::beforeFrame(long frame) {
         }
         if (l.frame > frame - base_) break;
         if (l.verb == "dump") {
-            if (l.args.size() != 1) throw lineFailure(l, "dump takes a file name or -");
-            dumpsAfter_.push_back(l.args[0]);
+            dumpsAfter_.push_back(&l);
         } else if (l.verb == "key") {
-            std::optional<eng::Key> k =
-                l.args.size() == 2 ? eng::keyFromName(l.args[0]) : std::nullopt;
-            if (!k) throw lineFailure(l, "key takes a key name and down, up or press");
-            if (l.args[1] == "down") {
-                engine_.input().setKey(*k, true);
-            } else if (l.args[1] == "up") {
-                engine_.input().setKey(*k, false);
-            } else if (l.args[1] == "press") {
-                engine_.input().setKey(*k, true);
-                releaseNext_.push_back(*k);
-            } else {
-                throw lineFailure(l, "key takes down, up or press");
-            }
-        } else if (const ScenarioVerb* v = verbs_.find(l.verb)) {
-            std::string err = (*v)(engine_, l.args);
-            if (!err.empty()) throw lineFailure(l, err);
+            eng::Key k = *eng::keyFromName(l.args[0]);  // checked with the file
+            engine_.input().setKey(k, l.args[1] != "up");
+            if (l.args[1] == "press") releaseNext_.push_back(k);
         } else {
-            throw lineFailure(l, "no such verb \"" + l.verb + "\"");
+            std::string err = (*verbs_.find(l.verb))(engine_, l.args);
+            if (!err.empty()) throw lineFailure(l, err);
         }
         ++next_;
     }
 }
 
 void ScenarioPlayer::afterFrame() {
-    for (auto& target : dumpsAfter_)
-        if (!dump_.write(engine_, target)) throw RunFailure{2, target + ": cannot be written"};
+    for (const ScenarioLine* l : dumpsAfter_)
+        if (!dump_.write(engine_, l->args[0]))
+            throw lineFailure(*l, l->args[0] + ": cannot be written");
     dumpsAfter_.clear();
 }
 

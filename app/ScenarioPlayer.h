@@ -39,6 +39,9 @@ public:
 
 private:
     RunFailure lineFailure(const ScenarioLine& l, const std::string& message) const;
+    // Checks what can be checked before the run: the verb exists, and the runner's own verbs
+    // have their arguments. Objects and values are checked when the line is due.
+    void checkLine(const ScenarioLine& l) const;
 
     eng::Engine& engine_;
     std::string path_;
@@ -51,7 +54,7 @@ private:
     long waitingSince_ = -1;  // frame at which the current wait began
     uint64_t sceneLoads_ = 0;
     std::vector<eng::Key> releaseNext_;
-    std::vector<std::string> dumpsAfter_;
+    std::vector<const ScenarioLine*> dumpsAfter_;
 };
 
 }  // namespace app

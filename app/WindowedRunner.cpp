@@ -95,11 +95,13 @@ int runWindowed(const Options& o) {
     }
     engine.flushStore();
     if (shooting && !device->captured()) {
-        std::cerr << "tarnvale: " << o.screenshotPath << ": "
-                  << (device->captureError().empty() ? "the window closed before the frame"
-                                                     : device->captureError())
+        // A file that cannot be written is a bad file (2); a window closed early is not.
+        const bool closedEarly = device->captureError().empty();
+        std::cerr << "tarnvale: "
+                  << (closedEarly ? o.screenshotPath + ": the window closed before the frame"
+                                  : device->captureError())
                   << '\n';
-        return 1;
+        return closedEarly ? 1 : 2;
     }
     return 0;
 }

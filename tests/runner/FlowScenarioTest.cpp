@@ -337,7 +337,7 @@ const char* kDryKills =
     "120 fire up\n";
 
 TEST_F(FlowScenarioTest, DryCountsToItsOwnTargetAndStoresTheNextOne) {
-    ASSERT_EQ(play(fills() + "1 dump @start.json\n" + kDryKills +
+    ASSERT_EQ(play(fills() + "0 dump @start.json\n" + kDryKills +
                        "121 dump @killed.json\n"
                        "345 dump @pending.json\n"
                        "352 dump @cleared.json\n"

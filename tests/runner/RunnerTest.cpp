@@ -38,9 +38,16 @@ protected:
         ss << in.rdbuf();
         return ss.str();
     }
+    // As the program does: a flag or file refused while reading the flags exits with 2.
     int run(std::vector<std::string> args) {
         eng::statics().resetAll();
-        return app::runHeadless(app::parseOptions(args));
+        app::Options options;
+        try {
+            options = app::parseOptions(args);
+        } catch (const std::runtime_error&) {
+            return 2;
+        }
+        return app::runHeadless(options);
     }
 
     fs::path dir;
@@ -100,6 +107,38 @@ TEST_F(RunnerTest, BadFlagsAndFilesExitWithTwo) {
         run({"--headless", "--store", path("s.db"), "--static", "No.such=1", "--frames", "1"}), 2);
     write("bad.txt", "x click \"A\"\n");
     EXPECT_EQ(run({"--headless", "--scenario", path("bad.txt")}), 2);
+
+    // Files and values that would otherwise be taken silently.
+    write("empty-frame.txt", "\"\" click \"PlayLevels\"\n");
+    write("backwards.txt", "5 click \"PlayLevels\"\n3 click \"OpenMenu\"\n");
+    write("settings.json", "{}");
+    fs::create_directories(path("folder"));
+    const std::string store = path("s.db");
+    for (std::vector<std::string> args : {std::vector<std::string>{"--scenario", dir.string()},
+                                          {"--scenario", path("empty-frame.txt")},
+                                          {"--scenario", path("backwards.txt")},
+                                          {"--settings", path("no-such-settings.json")},
+                                          {"--settings", path("folder")},
+                                          {"--frames", "99999999999999999999999"},
+                                          {"--seed", "99999999999999999999999"},
+                                          {"--dump-state", path("no-such-folder/d.json")},
+                                          {"--log", path("folder")}}) {
+        args.insert(args.begin(), {"--headless", "--store", store});
+        EXPECT_EQ(run(args), 2) << args[3] << " " << args[4];
+    }
+    EXPECT_EQ(run({"--headless", "--store", path("folder"), "--frames", "1"}), 2);
+    EXPECT_EQ(
+        run({"--headless", "--store", store, "--settings", path("settings.json"), "--frames", "1"}),
+        0);
+}
+
+TEST_F(RunnerTest, HelpListsTheFlagsAsTheReadmeDoes) {
+    std::ifstream in(std::string(TARN_SOURCE_DIR) + "/README.md");
+    std::stringstream readme;
+    readme << in.rdbuf();
+    EXPECT_NE(readme.str().find(std::string("```\n") + app::usageText() + "```"), std::string::npos)
+        << "the README's flags differ from --help:\n"
+        << app::usageText();
 }
 
 TEST_F(RunnerTest, ALineThatCannotBeCarriedOutStopsWithThree) {
@@ -107,6 +146,13 @@ TEST_F(RunnerTest, ALineThatCannotBeCarriedOutStopsWithThree) {
     EXPECT_EQ(run({"--headless", "--store", path("s.db"), "--scenario", path("s.txt")}), 3);
     write("v.txt", "1 dance\n");
     EXPECT_EQ(run({"--headless", "--store", path("s.db"), "--scenario", path("v.txt")}), 3);
+    // Verbs and key names are checked before the run, so a line past the last frame counts.
+    write("late.txt", "500 clik \"PlayLevels\"\n");
+    EXPECT_EQ(run({"--headless", "--store", path("s.db"), "--scenario", path("late.txt"),
+                   "--frames", "10"}),
+              3);
+    write("d.txt", "1 dump " + path("no-such-folder/d.json") + "\n");
+    EXPECT_EQ(run({"--headless", "--store", path("s.db"), "--scenario", path("d.txt")}), 3);
 }
 
 TEST_F(RunnerTest, ValuesWrittenWithoutASaveSurviveTheRun) {

@@ -171,7 +171,7 @@ TEST_F(GameWindow, FirstSceneShowsItsMenu) {
 
 TEST_F(GameWindow, BrokenScreenshotPathFailsWithTheFileNamed) {
     GameShot shot("badpath", "--frames 2 --screenshot /nonexistent-dir/shot.png");
-    EXPECT_EQ(shot.code, 1) << shot.log;
+    EXPECT_EQ(shot.code, 2) << shot.log;
     EXPECT_NE(shot.log.find("/nonexistent-dir/shot.png"), std::string::npos) << shot.log;
 }
 

@@ -265,12 +265,16 @@ nlohmann::json AdService::dumpJson() const {
             entry["settings"]["other_content"] = s.otherContent;
         entry["shows"] = nlohmann::json::array();
     }
+    // Each network's shows, and all of them in the order they came.
+    dump["shows"] = nlohmann::json::array();
     for (const auto& record : shows_) {
-        dump[toString(record.info.network)]["shows"].push_back(
-            {{"placement", record.info.placement},
-             {"kind", toString(record.info.kind)},
-             {"outcome", record.outcome},
-             {"reward", record.reward}});
+        nlohmann::json show = {{"placement", record.info.placement},
+                               {"kind", toString(record.info.kind)},
+                               {"outcome", record.outcome},
+                               {"reward", record.reward}};
+        dump[toString(record.info.network)]["shows"].push_back(show);
+        show["network"] = toString(record.info.network);
+        dump["shows"].push_back(std::move(show));
     }
     return dump;
 }

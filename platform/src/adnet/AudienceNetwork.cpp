@@ -50,6 +50,7 @@ std::vector<BannerInfo> AudienceNetwork::bannerInfos() const {
 
 nlohmann::json AudienceNetwork::dumpJson() const {
     nlohmann::json dump;
+    dump["initialised"] = true;  // the network needs no set-up call: it is ready from the start
     dump["interstitials"] = nlohmann::json::array();
     for (const auto& ad : interstitials_)
         dump["interstitials"].push_back(ad->dumpJson());

@@ -1,5 +1,9 @@
 #include "eng/Statics.h"
 
+#include <type_traits>
+
+#include "eng/JsonFloat.h"
+
 #include <cstdlib>
 
 namespace eng {
@@ -72,7 +76,14 @@ std::string Statics::set(const std::string& name, const std::string& text) {
 nlohmann::json Statics::dump() const {
     nlohmann::json out = nlohmann::json::object();
     for (auto& [name, e] : entries_)
-        std::visit([&](auto* p) { out[name] = *p; }, e.field);
+        std::visit(
+            [&](auto* p) {
+                if constexpr (std::is_same_v<std::remove_pointer_t<decltype(p)>, float>)
+                    out[name] = jsonFloat(*p);
+                else
+                    out[name] = *p;
+            },
+            e.field);
     return out;
 }
 
