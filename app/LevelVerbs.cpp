@@ -56,10 +56,20 @@ std::string damageVerb(eng::Engine& e, const std::vector<std::string>& a) {
     long amount = a.size() == 2 ? std::strtol(a[1].c_str(), &end, 10) : 0;
     if (a.size() != 2 || a[1].empty() || *end != '\0' || amount < 0 || amount > 1000000)
         return "damage takes an object name and a whole amount from 0 to 1000000";
+    // The first active object of that name that damage still changes: a creature killed by
+    // the line before, waiting to be removed, is passed over.
     eng::SceneObject* o = e.find(a[0]);
     if (!o) return "no active object \"" + a[0] + "\"";
     eng::kits::DamageReceiver* receiver = eng::kits::findDamageReceiver(*o);
     if (!receiver) return "\"" + a[0] + "\" takes no damage";
+    for (const auto& other : e.scene().objects()) {
+        if (other->name() != a[0] || !other->activeInScene() || other->destroyPending()) continue;
+        auto* r = eng::kits::findDamageReceiver(*other);
+        if (r && r->takesDamage()) {
+            receiver = r;
+            break;
+        }
+    }
     auto* player = findPlayer(e);
     receiver->receiveDamage(static_cast<int>(amount), player ? &player->object() : nullptr, false);
     return "";

@@ -303,6 +303,18 @@ TEST_F(Kits, AShotHandsDamageToTheCreatureInFront) {
     EXPECT_EQ(rifle().cartridges, 1);
 }
 
+TEST_F(Kits, ShotsPassThroughACreatureThatIsAlreadyDead) {
+    start(arena(R"("position": [0, 1, 10])", R"(,
+  {"name": "Second", "position": [0, 1, 14], "components": [{"type": "CreatureAI"}], "children": [
+    {"name": "Body2", "components": [{"type": "BoxCollider", "size": [1, 2, 1]}]}]})"));
+    frames(1);
+    beast().receiveDamage(100, nullptr, false);
+    EXPECT_FALSE(beast().takesDamage());
+    rifle().setTriggerHeld(true);
+    frames(1);
+    EXPECT_EQ(comp<CreatureAI>("Second")->hitPoints, 75) << "the body waiting to go stops nothing";
+}
+
 TEST_F(Kits, FiringKeepsTheFireRateAndReloadsAnEmptyMagazine) {
     start(arena(R"("position": [0, 1, 40])"));
     PlayerWeapon& w = rifle();

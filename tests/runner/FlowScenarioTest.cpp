@@ -406,6 +406,15 @@ TEST_F(FlowScenarioTest, SpacedKillsInDryEachHideTheirOwnHealthBar) {
     EXPECT_EQ(dump("three.json")["statics"]["CreatureAI.death_counter"], 3);
 }
 
+TEST_F(FlowScenarioTest, TwoDamageLinesInOneFrameKillTwoCreatures) {
+    ASSERT_EQ(play("60 damage \"LowPoly\" 40\n"
+                   "60 damage \"LowPoly\" 40\n"
+                   "61 dump @two.json\n",
+                   {"--start-scene", "Dry"}),
+              0);
+    EXPECT_EQ(dump("two.json")["statics"]["CreatureAI.death_counter"], 2);
+}
+
 TEST_F(FlowScenarioTest, AimMoveAndFireActOnThePlayer) {
     ASSERT_EQ(play("0 aim 7.125 0\n"
                    "1 fire down\n"

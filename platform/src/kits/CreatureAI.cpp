@@ -4,6 +4,7 @@
 #include <nlohmann/json.hpp>
 #include <string>
 
+#include "eng/Collider.h"
 #include "eng/Engine.h"
 #include "eng/SceneObject.h"
 #include "eng/Text.h"
@@ -130,7 +131,16 @@ void CreatureAI::takeDamage(int amount) {
         return;
     }
     state_ = State::Dead;
+    // The body no longer stops shots or the player while it waits to be removed.
+    switchOffColliders(object());
     startRoutine(dying());
+}
+
+void CreatureAI::switchOffColliders(SceneObject& o) {
+    for (Collider* c : o.getAll<Collider>())
+        c->setEnabled(false);
+    for (SceneObject* child : o.children())
+        switchOffColliders(*child);
 }
 
 void CreatureAI::receiveDamage(int amount, SceneObject*, bool) {

@@ -37,12 +37,14 @@ public:
     // Ignored once dead.
     void takeDamage(int amount);
     void receiveDamage(int amount, SceneObject* attacker, bool melee) override;
+    bool takesDamage() const override { return !dead(); }
 
     void onStarted() override;
     void onFrame() override;
     void dumpState(nlohmann::json& entry) const override;
 
 private:
+    static void switchOffColliders(SceneObject& o);
     void act(float dt);
     void moveToward(const Vec3& point, float step);
     void wander(float dt);

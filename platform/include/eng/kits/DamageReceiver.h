@@ -12,6 +12,8 @@ public:
     virtual ~DamageReceiver() = default;
     // `attacker` may be nullptr; `melee` tells a bite or blow from a shot.
     virtual void receiveDamage(int amount, SceneObject* attacker, bool melee) = 0;
+    // False once damage can change nothing more (a creature or player already dead).
+    virtual bool takesDamage() const { return true; }
 };
 
 // The first receiver among the object's components, else its parent's, and so on up;

@@ -40,6 +40,7 @@ public:
     // Ignored once dead.
     void takeDamage(int amount, SceneObject* attacker, bool melee);
     void receiveDamage(int amount, SceneObject* attacker, bool melee) override;
+    bool takesDamage() const override { return !dead(); }
     // Raises hit points up to maxHitPoints; ignored once dead.
     void heal(int amount);
     bool dead() const { return dead_; }
