@@ -1,0 +1,39 @@
+#pragma once
+// The busiest level for the frame benchmarks: wave level 10 of "snow green" with every
+// creature of its first waves alive. The creatures reach the player within seconds and would
+// end the level; keeping the player whole keeps all of them alive in every timed frame.
+#include "eng/Engine.h"
+#include "eng/kits/CreatureAI.h"
+#include "eng/kits/FirstPersonPlayer.h"
+
+namespace bench {
+
+// Level 10 sends 10 ground creatures, one a frame, and 6 flying ones, each after 5 to 15 s.
+constexpr int kFirstWaves = 16;
+constexpr int kMaxWarmUpFrames = 20 * 60;
+
+inline int livingCreatures(eng::Engine& engine) {
+    int n = 0;
+    for (const auto& o : engine.scene().objects())
+        if (const auto* c = o->get<eng::kits::CreatureAI>(); c && o->activeInScene() && !c->dead())
+            ++n;
+    return n;
+}
+
+inline void keepPlayerAlive(eng::Engine& engine) {
+    if (eng::SceneObject* p = engine.find("Player"))
+        if (auto* player = p->get<eng::kits::FirstPersonPlayer>())
+            player->hitPoints = player->maxHitPoints;
+}
+
+// Runs frames until the first waves are all out; false if they never come.
+inline bool warmUpLevel(eng::Engine& engine) {
+    for (int frames = 0; livingCreatures(engine) < kFirstWaves; ++frames) {
+        if (frames >= kMaxWarmUpFrames) return false;
+        keepPlayerAlive(engine);
+        if (!engine.runFrame()) return false;
+    }
+    return true;
+}
+
+}  // namespace bench
