@@ -3,6 +3,7 @@
 // error without a display.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -45,6 +46,24 @@ PixelRect rectOf(const std::string& sceneName, const std::string& objectName) {
     throw std::runtime_error(objectName + " has no ScreenRect");
 }
 
+// The colour a creature template draws its body in.
+std::array<float, 3> bodyColour(const std::string& templateName) {
+    std::ifstream in(fs::path(TARN_CONTENT_DIR) / "templates" / (templateName + ".json"));
+    nlohmann::json t = nlohmann::json::parse(in);
+    for (const auto& c : t["object"]["components"])
+        if (c["type"] == "Renderable") return {c["color"][0], c["color"][1], c["color"][2]};
+    throw std::runtime_error(templateName + " has no Renderable");
+}
+
+// A pixel of that colour lit or in shade: the same proportions between the channels.
+auto shadeOf(std::array<float, 3> c) {
+    return [c](uint8_t r, uint8_t g, uint8_t b) {
+        if (g < 25) return false;
+        float rg = float(r) / g, bg = float(b) / g;
+        return std::abs(rg - c[0] / c[1]) < 0.12f && std::abs(bg - c[2] / c[1]) < 0.12f;
+    };
+}
+
 bool whitish(uint8_t r, uint8_t g, uint8_t b) {
     return r > 215 && g > 215 && b > 215;
 }
@@ -85,8 +104,9 @@ protected:
 }  // namespace
 
 TEST_F(GameWindow, LevelShowsTheWorldAndTheHudWhereTheSceneLaysItOut) {
+    // The first creatures come three seconds in.
     GameShot shot("level",
-                  "--frames 120 --start-scene \"snow green\" --static LevelsController.levelNo=1");
+                  "--frames 300 --start-scene \"snow green\" --static LevelsController.levelNo=1");
     ASSERT_TRUE(shot.loaded) << "exit " << shot.code << ": " << shot.log;
     const ScreenImage& img = shot.image;
     ASSERT_EQ(img.width, 1280);
@@ -111,6 +131,11 @@ TEST_F(GameWindow, LevelShowsTheWorldAndTheHudWhereTheSceneLaysItOut) {
     auto skyish = [](uint8_t r, uint8_t, uint8_t b) { return b > r + 20 && b > 150; };
     EXPECT_GT(img.count(300, 150, 900, 250, skyish), 600 * 100 * 9 / 10);
     EXPECT_GT(img.count(100, 450, 600, 600, whitish), 500 * 150 / 2);
+    // The first wave (the roster's first creature) stands on the far spawn points, about the
+    // horizon; nothing else in the level has its colour.
+    auto creature = shadeOf(bodyColour("LowPoly"));
+    EXPECT_GT(img.count(0, 300, 1280, 460, creature), 1500) << "the first wave in view";
+    EXPECT_EQ(img.count(0, 100, 1280, 300, creature), 0) << "nothing of it in the sky";
 }
 
 // The pause button as a scenario presses it, ten frames before the shot.
@@ -143,6 +168,62 @@ TEST_F(GameWindow, PauseFromAScenarioShowsThePausePanelWithItsButtons) {
     EXPECT_GT(paused.image.count(panel.x0, panel.y0, panel.x1, panel.y1, whitish), 200)
         << "the title and the button labels";
     EXPECT_LT(faces(playing.image), area / 100) << "no panel before the press";
+
+    // The HUD's crosshair shows in play and hides behind the panel.
+    PixelRect cross = rectOf("snow green", "Crosshair");
+    EXPECT_GT(playing.image.count(cross.x0, cross.y0, cross.x1, cross.y1, whitish), 10);
+    EXPECT_EQ(paused.image.count(cross.x0, cross.y0, cross.x1, cross.y1, whitish), 0);
+}
+
+// Five kills clear level 1: four creatures come 3 s in, one more after the fourth death, and
+// a dead creature stays 2 s, so each kill waits for the one before to be gone.
+const char* kFiveKills =
+    "190 damage \"LowPoly(Clone)\" 40\n320 damage \"LowPoly(Clone)\" 40\n"
+    "450 damage \"LowPoly(Clone)\" 40\n580 damage \"LowPoly(Clone)\" 40\n"
+    "780 damage \"LowPoly(Clone)\" 40\n";
+
+// At another shape of window a panel and what is on it scale together: its title and its
+// buttons stay on the dark panel, where they are on it at the reference size.
+TEST_F(GameWindow, PanelsHoldTogetherAt800x600) {
+    struct Case {
+        const char* name;
+        std::string flags, scenario;
+        const char* panel;
+        const char* title;
+    };
+    const Case cases[] = {
+        {"pause-800x600", kLevel1, std::string(kNoFills) + kPause, "PausePanel", "PauseTitle"},
+        {"cleared-800x600",
+         "--frames 1040 --start-scene \"snow green\" --static LevelsController.levelNo=1",
+         std::string(kNoFills) + kFiveKills, "Dialog_Cleared", "ClearedTitle"},
+    };
+    for (const Case& c : cases) {
+        GameShot shot(c.name, c.flags + " --window 800x600", c.scenario);
+        ASSERT_TRUE(shot.loaded) << c.name << ": exit " << shot.code << ": " << shot.log;
+        const ScreenImage& img = shot.image;
+        ASSERT_EQ(img.width, 800);
+        ASSERT_EQ(img.height, 600);
+        // 1280x720 content on 800x600: scaled by 800/1280 about the panel's anchor point.
+        const float s = 800.0f / 1280;
+        PixelRect p = rectOf("snow green", c.panel);
+        float ax = (p.x0 + p.x1) / 2.0f, ay = (p.y0 + p.y1) / 2.0f;  // anchors are the centres
+        auto at = [&](float x, float y) {
+            return std::pair<int, int>{static_cast<int>(ax / 1280 * 800 + (x - ax) * s),
+                                       static_cast<int>(ay / 720 * 600 + (y - ay) * s)};
+        };
+        auto [x0, y0] = at(p.x0, p.y0);
+        auto [x1, y1] = at(p.x1, p.y1);
+        PixelRect title = rectOf("snow green", c.title);
+        auto [tx0, ty0] = at(title.x0, title.y0);
+        auto [tx1, ty1] = at(title.x1, title.y1);
+        EXPECT_GE(ty0, y0) << c.name;
+        EXPECT_GT(img.count(tx0, ty0, tx1, ty1, whitish), 50) << c.name << ": the title";
+        // Just above the panel there is only the sky: no title slipped out of it.
+        auto skyish = [](uint8_t r, uint8_t, uint8_t b) { return b > r + 20 && b > 150; };
+        EXPECT_GT(img.count(x0, y0 - 12, x1, y0 - 2, skyish), (x1 - x0) * 10 * 9 / 10) << c.name;
+        int area = (x1 - x0) * (y1 - y0);
+        EXPECT_GT(img.count(x0, y0, x1, y1, buttonFace), area / 8) << c.name << ": buttons";
+    }
 }
 
 TEST_F(GameWindow, AnInterstitialOnPauseCoversTheWholeScreen) {
@@ -167,6 +248,10 @@ TEST_F(GameWindow, FirstSceneShowsItsMenu) {
     EXPECT_GT(img.count(play.x0, play.y0, play.x1, play.y1, whitish), 20);
     PixelRect title = rectOf("Start", "Title");
     EXPECT_GT(img.count(title.x0, title.y0, title.x1, title.y1, whitish), 200);
+    // The promotion button shows its picture (a plain white one here), no blank button face.
+    PixelRect promo = rectOf("Start", "PromoButton");
+    int promoArea = (promo.x1 - promo.x0) * (promo.y1 - promo.y0);
+    EXPECT_GT(img.count(promo.x0, promo.y0, promo.x1, promo.y1, whitish), promoArea * 9 / 10);
 }
 
 TEST_F(GameWindow, BrokenScreenshotPathFailsWithTheFileNamed) {
@@ -175,14 +260,35 @@ TEST_F(GameWindow, BrokenScreenshotPathFailsWithTheFileNamed) {
     EXPECT_NE(shot.log.find("/nonexistent-dir/shot.png"), std::string::npos) << shot.log;
 }
 
+// No display at all, or one that nobody serves (SDL would otherwise go on to a driver with no
+// visible window, and the game would run on unseen): one line, and exit code 2.
 TEST(GameWithoutDisplay, PrintsOneLineSuggestingHeadlessAndExitsWithTwo) {
-    fs::path err = fs::path(TARN_TEST_OUTPUT_DIR) / "game-nodisplay.log";
-    std::string cmd = "env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER \"" TARN_GAME
-                      "\" --frames 5 2>\"" +
-                      err.string() + "\"";
-    EXPECT_EQ(exitCode(std::system(cmd.c_str())), 2);
-    std::string text = readFile(err);
-    EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 1) << text;
-    EXPECT_NE(text.find("no display"), std::string::npos) << text;
-    EXPECT_NE(text.find("--headless"), std::string::npos) << text;
+    struct Case {
+        const char* name;
+        std::string env;
+    };
+    // A display number nobody serves: no X socket, no lock file.
+    int unserved = 97;
+    while (fs::exists("/tmp/.X11-unix/X" + std::to_string(unserved)) ||
+           fs::exists("/tmp/.X" + std::to_string(unserved) + "-lock"))
+        ++unserved;
+    const Case cases[] = {
+        {"unset", "env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER"},
+        {"unreachable",
+         "env -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER DISPLAY=:" + std::to_string(unserved)},
+    };
+    for (const Case& c : cases) {
+        fs::path err =
+            fs::path(TARN_TEST_OUTPUT_DIR) / ("game-nodisplay-" + std::string(c.name) + ".log");
+        fs::path store =
+            fs::path(TARN_TEST_OUTPUT_DIR) / ("game-nodisplay-" + std::string(c.name) + ".db");
+        // `timeout` ends a game that runs on without a window instead of hanging the test.
+        std::string cmd = c.env + " SDL_AUDIODRIVER=dummy timeout 20 \"" TARN_GAME "\" --store \"" +
+                          store.string() + "\" 2>\"" + err.string() + "\"";
+        EXPECT_EQ(exitCode(std::system(cmd.c_str())), 2) << c.name;
+        std::string text = readFile(err);
+        EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 1) << c.name << ": " << text;
+        EXPECT_NE(text.find("no display"), std::string::npos) << c.name << ": " << text;
+        EXPECT_NE(text.find("--headless"), std::string::npos) << c.name << ": " << text;
+    }
 }

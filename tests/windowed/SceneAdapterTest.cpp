@@ -3,7 +3,13 @@
 // device (no window needed).
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <nlohmann/json.hpp>
+
 #include "SceneAdapter.h"
+#include "SimpleModels.h"
 #include "WidgetLayer.h"
 #include "eng/Camera.h"
 #include "eng/Collider.h"
@@ -80,6 +86,7 @@ TEST_F(SceneAdapterTest, ViewComesFromTheMainCameraAndItsBodyIsNotDrawn) {
     ASSERT_EQ(f.meshes.size(), 1u);  // the rifle only: no capsule around the camera
     EXPECT_EQ(f.meshes[0].model, "rifle");
     expectNear(f.meshes[0].position, rifle.position());
+    EXPECT_TRUE(f.meshes[0].inFront) << "nothing in the world may cut into the weapon";
     EXPECT_TRUE(f.crosshair);
 
     // An unarmed player shows no rifle; without a Player object there is no crosshair.
@@ -88,6 +95,7 @@ TEST_F(SceneAdapterTest, ViewComesFromTheMainCameraAndItsBodyIsNotDrawn) {
     f = SceneAdapter::build(engine, 1280, 720);
     ASSERT_EQ(f.meshes.size(), 1u);
     EXPECT_EQ(f.meshes[0].kind, Primitive::Box);  // the weapon's own Renderable now
+    EXPECT_FALSE(f.meshes[0].inFront);
     EXPECT_FALSE(f.crosshair);
 }
 
@@ -239,4 +247,260 @@ TEST_F(SceneAdapterTest, PlayerActionsReachTheirWidgetsAndStaleIdsAreIgnored) {
     SceneAdapter::apply(engine, in);
     EXPECT_TRUE(toggle.isOn());
     EXPECT_EQ(SceneAdapter::findWidget(engine.scene(), SceneAdapter::widgetId(slider)), &slider);
+}
+
+// A capsule's size, like its collider's height, is its full height; the built-in capsule is
+// 2 units tall, so a Renderable capsule and a collider-only one of the same body draw alike.
+TEST_F(SceneAdapterTest, CapsulesAreDrawnAtTheirColliderSize) {
+    SceneObject& drawn = object("Drawn");
+    auto& r = add<Renderable>(drawn, "Renderable");
+    r.mesh = "capsule";
+    r.size = {0.8f, 1.8f, 0.8f};
+    r.offset = {0, 0.9f, 0};
+    SceneObject& bare = object("Bare");
+    bare.setPosition({10, 0, 0});
+    auto& c = add<CapsuleCollider>(bare, "CapsuleCollider");
+    c.radius = 0.4f;
+    c.height = 1.8f;
+    c.center = {0, 0.9f, 0};
+
+    RenderFrame f = SceneAdapter::build(engine, 1280, 720);
+    const MeshDraw* a = mesh(f, {0, 0.9f, 0});
+    const MeshDraw* b = mesh(f, {10, 0.9f, 0});
+    ASSERT_TRUE(a && b);
+    EXPECT_EQ(a->kind, Primitive::Capsule);
+    expectNear(a->scale, {0.8f, 0.9f, 0.8f});
+    expectNear(b->scale, a->scale);
+    // The top of the body is where the collider's is, not twice as high.
+    EXPECT_NEAR(a->position.y + a->scale.y, 1.8f, 1e-4f);
+}
+
+// The game's creature templates as the level spawns them: each on the model of its kind, its
+// health bar just above that body in the colour the template gives it.
+TEST_F(SceneAdapterTest, CreatureTemplatesShowTheirModelsWithBarsAboveThem) {
+    struct Case {
+        const char* name;
+        const char* model;
+    };
+    const Case cases[] = {{"LowPoly", "ground_creature"},
+                          {"Ogre", "ground_creature"},
+                          {"Spider", "ground_creature"},
+                          {"redmob", "flying_creature"}};
+    std::vector<MeshDraw> bodies;
+    float x = 0;
+    for (const Case& c : cases) {
+        SceneObject* o = engine.instantiate(engine.objectTemplate(c.name), {x, 0, 20}, {});
+        ASSERT_NE(o, nullptr) << c.name;
+        const auto* creature = o->get<kits::CreatureAI>();
+        ASSERT_TRUE(creature && creature->healthBar) << c.name;
+        RenderFrame f = SceneAdapter::build(engine, 1280, 720);
+        const MeshDraw* body = nullptr;
+        for (const MeshDraw& m : f.meshes)
+            if (std::abs(m.position.x - x) < 1e-3f) body = &m;
+        ASSERT_NE(body, nullptr) << c.name;
+        EXPECT_EQ(body->model, c.model) << c.name;
+        bodies.push_back(*body);
+        ASSERT_EQ(f.bars.size(), bodies.size()) << c.name;
+        const HealthBar& bar = f.bars.back();
+        const SimpleModel* model = SimpleModels::find(c.model);
+        // The creature models are boxes and spheres: each part reaches half its size up.
+        float top = 0;
+        for (const ModelPart& p : model->parts)
+            top = std::max(top, p.offset.y + p.scale.y / 2);
+        top = body->position.y + top * body->scale.y;
+        EXPECT_GT(bar.position.y, top + 0.1f) << c.name << ": the bar clears the body";
+        EXPECT_LT(bar.position.y, top + 0.5f) << c.name << ": and hovers just above it";
+        const Color& want = creature->healthBar->color;
+        EXPECT_FLOAT_EQ(bar.fillColour.r, want.r) << c.name;
+        EXPECT_FLOAT_EQ(bar.fillColour.g, want.g) << c.name;
+        EXPECT_FLOAT_EQ(bar.fillColour.b, want.b) << c.name;
+        EXPECT_LT(bar.backColour.r + bar.backColour.g + bar.backColour.b, 0.5f) << c.name;
+        x += 5;
+    }
+    // The three ground creatures differ in colour or size, and the flyer's body stands out
+    // from the red of a health bar.
+    auto differ = [](const MeshDraw& a, const MeshDraw& b) {
+        float dc = std::abs(a.colour.r - b.colour.r) + std::abs(a.colour.g - b.colour.g) +
+                   std::abs(a.colour.b - b.colour.b);
+        return dc > 0.3f || std::abs(a.scale.y - b.scale.y) > 0.3f;
+    };
+    EXPECT_TRUE(differ(bodies[0], bodies[1]));
+    EXPECT_TRUE(differ(bodies[0], bodies[2]));
+    EXPECT_TRUE(differ(bodies[1], bodies[2]));
+    const Colour& flyer = bodies[3].colour;
+    EXPECT_GT(flyer.b, flyer.r * 0.8f) << "not a red body under a red bar";
+}
+
+// A picture that is also a button shows as the button's face, and stays one widget that clicks.
+TEST_F(SceneAdapterTest, ImageWithAButtonIsTheButtonsFace) {
+    SceneObject& promo = object("PromoButton");
+    add<ScreenRect>(promo, "ScreenRect");
+    auto& picture = add<Image>(promo, "Image");
+    picture.color = {0.9f, 0.6f, 0.1f, 1};
+    auto& button = add<Button>(promo, "Button");
+    RenderFrame f = SceneAdapter::build(engine, 1280, 720);
+    ASSERT_EQ(f.widgets.size(), 1u);
+    EXPECT_EQ(f.widgets[0].kind, WidgetKind::Button);
+    EXPECT_EQ(f.widgets[0].id, SceneAdapter::widgetId(button));
+    EXPECT_FLOAT_EQ(f.widgets[0].backColour.r, 0.9f);
+    EXPECT_FLOAT_EQ(f.widgets[0].backColour.g, 0.6f);
+    EXPECT_FLOAT_EQ(f.widgets[0].backColour.b, 0.1f);
+}
+
+// A level's HUD with a panel of buttons: while it is up the cursor is free and no crosshair
+// shows, neither the device's nor the HUD's own.
+TEST_F(SceneAdapterTest, CrosshairsHideWhileAPanelIsUp) {
+    SceneObject& player = object("Player");
+    player.setTag("Player");
+    SceneObject& canvas = object("Canvas");
+    SceneObject& panel = object("PausePanel", &canvas);
+    add<ScreenRect>(panel, "ScreenRect");
+    add<Image>(panel, "Image");
+    SceneObject& resume = object("Resume", &panel);
+    add<ScreenRect>(resume, "ScreenRect");
+    add<Button>(resume, "Button");
+    panel.setActive(false);
+
+    // Without a crosshair of its own the level gets the device's.
+    RenderFrame f = SceneAdapter::build(engine, 1280, 720);
+    EXPECT_FALSE(SceneAdapter::panelShown(engine));
+    EXPECT_TRUE(f.crosshair);
+    panel.setActive(true);
+    EXPECT_TRUE(SceneAdapter::panelShown(engine));
+    EXPECT_FALSE(SceneAdapter::build(engine, 1280, 720).crosshair);
+
+    SceneObject& cross = object("Crosshair", &canvas);
+    add<ScreenRect>(cross, "ScreenRect");
+    auto& plus = add<Text>(cross, "Text");
+    plus.text = "+";
+    f = SceneAdapter::build(engine, 1280, 720);
+    EXPECT_EQ(widget(f, plus), nullptr) << "the HUD's crosshair hides behind the panel";
+    panel.setActive(false);
+    f = SceneAdapter::build(engine, 1280, 720);
+    EXPECT_NE(widget(f, plus), nullptr);
+    EXPECT_FALSE(f.crosshair) << "the HUD has its own";
+    // A button alone on the HUD (the pause button) is no panel.
+    SceneObject& pause = object("Pause_button", &canvas);
+    add<ScreenRect>(pause, "ScreenRect");
+    add<Button>(pause, "Button");
+    EXPECT_FALSE(SceneAdapter::panelShown(engine));
+}
+
+// A panel's widgets keep their places on the panel at every window size: laid out as on the
+// reference screen at 1280x720, and moved and scaled with the panel elsewhere.
+TEST_F(SceneAdapterTest, PanelContentsStayOnTheirPanel) {
+    SceneObject& canvas = object("Canvas");
+    SceneObject& dialog = object("Dialog_Cleared", &canvas);
+    auto& box = add<ScreenRect>(dialog, "ScreenRect");
+    box.width = 520;
+    box.height = 360;
+    add<Image>(dialog, "Image");
+    SceneObject& title = object("ClearedTitle", &dialog);
+    auto& titleRect = add<ScreenRect>(title, "ScreenRect");
+    titleRect.anchorY = 0.3f;
+    titleRect.width = 300;
+    titleRect.height = 40;
+    auto& text = add<Text>(title, "Text");
+    SceneObject& group = object("Buttons", &dialog);  // no rectangle of its own
+    SceneObject& menu = object("Menu", &group);
+    auto& menuRect = add<ScreenRect>(menu, "ScreenRect");
+    menuRect.anchorY = 0.65f;
+    menuRect.x = 10;
+    menuRect.width = 260;
+    menuRect.height = 56;
+    auto& menuButton = add<Button>(menu, "Button");
+
+    struct Size {
+        int w, h;
+    };
+    for (Size s : {Size{1280, 720}, Size{800, 600}, Size{1920, 1080}, Size{720, 1280}}) {
+        RenderFrame f = SceneAdapter::build(engine, s.w, s.h);
+        auto rectOf = [&](const Component& c) {
+            const WidgetDraw* w = widget(f, c);
+            EXPECT_NE(w, nullptr);
+            return w ? WidgetLayer::resolve(*w, s.w, s.h, f.uiScale) : Rect{};
+        };
+        Rect outer = rectOf(*dialog.get<Image>());
+        const std::string size = std::to_string(s.w) + "x" + std::to_string(s.h);
+        for (const Component* c :
+             {static_cast<const Component*>(&text), static_cast<const Component*>(&menuButton)}) {
+            Rect r = rectOf(*c);
+            EXPECT_GE(r.y, outer.y) << size << " " << c->object().name();
+            EXPECT_LE(r.y + r.h, outer.y + outer.h + 0.01f) << size << " " << c->object().name();
+            EXPECT_GE(r.x, outer.x) << size << " " << c->object().name();
+            EXPECT_LE(r.x + r.w, outer.x + outer.w + 0.01f) << size << " " << c->object().name();
+        }
+        if (s.w == 1280) {
+            // Where the anchors alone put them on the reference screen.
+            Rect t = rectOf(text), m = rectOf(menuButton);
+            EXPECT_FLOAT_EQ(t.y + t.h / 2, 0.3f * 720);
+            EXPECT_FLOAT_EQ(m.y + m.h / 2, 0.65f * 720);
+            EXPECT_FLOAT_EQ(m.x + m.w / 2, 640 + 10);
+        }
+    }
+}
+
+// The level scenes mark their spawn points with flat markers that nothing bumps into, and
+// draw their cover with the cover model filling each cover's collider.
+TEST(LevelScenes, SpawnPointsAndCoverUseTheirModels) {
+    auto extent = [](const SimpleModel& m, int axis) {
+        float lo = 1e9f, hi = -1e9f;
+        for (const ModelPart& p : m.parts) {
+            float o = axis == 0 ? p.offset.x : axis == 1 ? p.offset.y : p.offset.z;
+            float h = (axis == 0 ? p.scale.x : axis == 1 ? p.scale.y : p.scale.z) / 2;
+            lo = std::min(lo, o - h);
+            hi = std::max(hi, o + h);
+        }
+        return std::pair{lo, hi};
+    };
+    const SimpleModel* cover = SimpleModels::find("cover");
+    const SimpleModel* marker = SimpleModels::find("spawn_point");
+    ASSERT_TRUE(cover && marker);
+    EXPECT_LT(extent(*marker, 1).second, 0.15f) << "a marker lies flat on the ground";
+    for (const char* name : {"snow green", "snow green 2", "Dry"}) {
+        std::ifstream in(std::filesystem::path(TARN_CONTENT_DIR) / "scenes" /
+                         (std::string(name) + ".json"));
+        ASSERT_TRUE(in) << name;
+        nlohmann::json scene = nlohmann::json::parse(in);
+        int markers = 0, covers = 0;
+        std::function<void(const nlohmann::json&)> visit = [&](const nlohmann::json& objects) {
+            for (const auto& o : objects) {
+                std::string n = o.value("name", "");
+                const nlohmann::json* renderable = nullptr;
+                const nlohmann::json* box = nullptr;
+                bool collides = false;
+                static const nlohmann::json none = nlohmann::json::array();
+                for (const auto& c : o.contains("components") ? o["components"] : none) {
+                    std::string type = c["type"];
+                    if (type == "Renderable") renderable = &c;
+                    if (type.find("Collider") != std::string::npos) collides = true;
+                    if (type == "BoxCollider") box = &c;
+                }
+                bool spawn = n.rfind("SpawnPoint", 0) == 0 || n == "GroundSpawn";
+                if (spawn) {
+                    ASSERT_TRUE(renderable) << name << ": " << n;
+                    EXPECT_EQ((*renderable)["mesh"], "spawn_point") << name << ": " << n;
+                    EXPECT_FALSE(collides) << name << ": " << n;
+                    ++markers;
+                }
+                if (n.rfind("Cover", 0) == 0) {
+                    ASSERT_TRUE(renderable && box) << name << ": " << n;
+                    EXPECT_EQ((*renderable)["mesh"], "cover") << name << ": " << n;
+                    for (int axis = 0; axis < 3; ++axis) {
+                        auto [lo, hi] = extent(*cover, axis);
+                        float size = (*renderable)["size"][axis];
+                        float offset = (*renderable)["offset"][axis];
+                        float half = (*box)["size"][axis].get<float>() / 2;
+                        EXPECT_NEAR(offset + lo * size, -half, 0.01f) << name << ": " << n;
+                        EXPECT_NEAR(offset + hi * size, half, 0.01f) << name << ": " << n;
+                    }
+                    ++covers;
+                }
+                if (o.contains("children")) visit(o["children"]);
+            }
+        };
+        visit(scene["objects"]);
+        EXPECT_GE(markers, 3) << name;
+        EXPECT_GE(covers, 4) << name;
+    }
 }

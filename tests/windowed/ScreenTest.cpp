@@ -171,6 +171,16 @@ TEST(NoDisplay, WindowReportsOneLineAndDoesNotExit) {
     EXPECT_EQ(window, nullptr);
     EXPECT_FALSE(error.empty());
     EXPECT_EQ(error.find('\n'), std::string::npos) << error;
+
+    // Without a driver chosen by hand, a display nobody serves is no display: SDL must not
+    // carry on with a driver that shows nothing.
+    unsetenv("SDL_VIDEODRIVER");
+    error.clear();
+    window = Window::open({}, error);
+    EXPECT_EQ(window, nullptr);
+    EXPECT_NE(error.find("no display"), std::string::npos) << error;
+    EXPECT_NE(error.find("DISPLAY=:7391"), std::string::npos) << error;
+    EXPECT_EQ(error.find('\n'), std::string::npos) << error;
     for (int i = 0; i < 3; ++i) {
         if (had[i])
             setenv(names[i], saved[i].c_str(), 1);
@@ -337,6 +347,46 @@ TEST_F(LiveWindow, FullScreenAdBlocksWidgetsUntilClosed) {
     EXPECT_EQ(f.overlaysSkipped, std::vector<std::string>{"ad1"});
 }
 
+// The player's weapon is drawn over the world: a wall right in front of the camera, nearer
+// than most of the rifle, does not cut it.
+TEST_F(LiveWindow, WeaponShowsOverAWallCloseInFront) {
+    frame.widgets.clear();
+    frame.fog.enabled = false;
+    frame.camera.position = {0, 0, 0};
+    MeshDraw wall;
+    wall.kind = Primitive::Box;
+    wall.position = {0, 0, 0.3f};
+    wall.scale = {4, 4, 0.02f};
+    wall.colour = {0.9f, 0.1f, 0.1f, 1};
+    frame.meshes.push_back(wall);
+    MeshDraw rifle;
+    rifle.kind = Primitive::Model;
+    rifle.model = "rifle";
+    rifle.position = {0.2f, -0.17f, 0.5f};
+    rifle.scale = {0.7f, 0.7f, 0.7f};
+    rifle.colour = {0.18f, 0.18f, 0.2f, 1};
+    rifle.inFront = true;
+    frame.meshes.push_back(rifle);
+    auto s = projectToScreen(frame.camera, rifle.position, 640, 480);
+    ASSERT_TRUE(s);
+    int x = static_cast<int>(s->x), y = static_cast<int>(s->y);
+
+    FrameInput in = window->poll();
+    renderer->draw(frame, in.windowWidth, in.windowHeight);
+    fs::path png = fs::path(TARN_TEST_OUTPUT_DIR) / "weapon_in_front.png";
+    std::string error;
+    ASSERT_TRUE(
+        Screenshot::capture(renderer->gl(), in.windowWidth, in.windowHeight, png.string(), error))
+        << error;
+    window->present();
+    Image image;
+    ASSERT_TRUE(image.load(png.string()));
+    auto red = [](int r, int g, int b) { return r > 120 && g < 60 && b < 60; };
+    auto dark = [](int r, int g, int b) { return r < 90 && g < 90 && b < 90; };
+    EXPECT_GT(image.count(0, 0, 200, 200, red), 200 * 200 * 9 / 10) << "the wall fills the view";
+    EXPECT_GT(image.count(x - 10, y - 10, x + 10, y + 10, dark), 300) << "the rifle over it";
+}
+
 TEST(UnderXvfb, LiveWindowTestsPass) {
     if (!onPath("xvfb-run")) GTEST_SKIP() << "xvfb-run is not installed";
     if (std::getenv("DISPLAY")) GTEST_SKIP() << "LiveWindow tests run directly on this display";
@@ -354,6 +404,6 @@ TEST(UnderXvfb, LiveWindowTestsPass) {
         if (exitCode(status) == 0) break;
     }
     EXPECT_EQ(exitCode(status), 0) << text;
-    EXPECT_NE(text.find("[  PASSED  ] 3 tests"), std::string::npos) << text;
+    EXPECT_NE(text.find("[  PASSED  ] 4 tests"), std::string::npos) << text;
     EXPECT_EQ(text.find("SKIPPED"), std::string::npos) << text;
 }

@@ -1,3 +1,4 @@
+#include <SDL_mixer.h>
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -113,6 +114,25 @@ TEST_F(SoundOutputTest, MusicLoopsAndSurvivesFocusLoss) {
     EXPECT_FALSE(sound->musicPlaying());
     sound->setListenerVolume(7);
     EXPECT_EQ(sound->listenerVolume(), 1);
+}
+
+// Out of focus nothing starts to sound: one-shot clips are dropped, looping ones wait paused
+// and are heard with everything else when focus comes back.
+TEST_F(SoundOutputTest, NothingStartsToSoundWhileUnfocused) {
+    EXPECT_TRUE(sound->play(1, "creature_growl"));
+    sound->setFocused(false);
+    EXPECT_EQ(Mix_Paused(-1), 1) << "what was playing pauses";
+    EXPECT_FALSE(sound->play(2, "gunshot"));
+    EXPECT_FALSE(sound->isPlaying(2));
+    EXPECT_TRUE(sound->play(3, "music_loop", 1, true));
+    EXPECT_TRUE(sound->playMusic("music_loop"));
+    EXPECT_EQ(Mix_Paused(-1), 3) << "the loop and the music start paused";
+    sound->setFocused(true);
+    EXPECT_EQ(Mix_Paused(-1), 0);
+    EXPECT_TRUE(sound->isPlaying(3));
+    EXPECT_TRUE(sound->musicPlaying());
+    EXPECT_TRUE(sound->play(2, "gunshot"));
+    EXPECT_TRUE(sound->isPlaying(2));
 }
 
 TEST_F(SoundOutputTest, BrokenFilesAreNamedAndTheRestStillLoad) {

@@ -59,6 +59,9 @@ struct MeshDraw {
     Quat rotation;
     Vec3 scale{1, 1, 1};
     Colour colour;
+    // Drawn after the world and its bars, over a cleared depth buffer: the player's weapon,
+    // which nothing in the world may cut into however close it comes.
+    bool inFront = false;
 };
 
 // A bar that hovers at a world position and always faces the camera.
@@ -67,7 +70,7 @@ struct HealthBar {
     float fill = 1;                      // 0..1
     float width = 1.0f, height = 0.12f;  // metres
     Colour fillColour{0.85f, 0.1f, 0.1f, 1};
-    Colour backColour{0.1f, 0.1f, 0.1f, 0.8f};
+    Colour backColour{0.05f, 0.05f, 0.06f, 0.9f};  // drawn a little larger, as a dark frame
 };
 
 enum class WidgetKind { Label, Image, Button, Toggle, Slider, Panel };

@@ -216,49 +216,68 @@ RenderStats Renderer::draw(const RenderFrame& frame, int width, int height) {
         if (stats.problem.empty()) stats.problem = why;
     };
     // Opaque draws first so see-through ones blend over what lies behind them.
-    for (int pass = 0; pass < 2; ++pass) {
-        for (const MeshDraw& d : frame.meshes) {
-            bool seeThrough = d.colour.a < 1;
-            if (seeThrough != (pass == 1)) continue;
-            if (zeroScale(d.scale)) {
-                skip("a mesh with a zero scale");
-                continue;
-            }
-            Mat4 placement = Mat4::placement(d.position, d.rotation.normalized(), d.scale);
-            if (d.kind != Primitive::Model) {
-                drawMesh(meshFor(d.kind), placement, d.colour);
+    auto drawMeshes = [&](bool inFront) {
+        for (int pass = 0; pass < 2; ++pass) {
+            for (const MeshDraw& d : frame.meshes) {
+                if (d.inFront != inFront) continue;
+                bool seeThrough = d.colour.a < 1;
+                if (seeThrough != (pass == 1)) continue;
+                if (zeroScale(d.scale)) {
+                    skip("a mesh with a zero scale");
+                    continue;
+                }
+                Mat4 placement = Mat4::placement(d.position, d.rotation.normalized(), d.scale);
+                if (d.kind != Primitive::Model) {
+                    drawMesh(meshFor(d.kind), placement, d.colour);
+                    ++stats.meshesDrawn;
+                    continue;
+                }
+                const SimpleModel* model = SimpleModels::find(d.model);
+                if (!model) {
+                    skip("unknown model \"" + d.model + "\"");
+                    continue;
+                }
+                for (const ModelPart& p : model->parts) {
+                    Mat4 local = Mat4::placement(p.offset, p.rotation, p.scale);
+                    Colour c = p.colour ? Colour{p.colour->r, p.colour->g, p.colour->b, d.colour.a}
+                                        : shaded(d.colour, p.shade);
+                    drawMesh(meshFor(p.shape), placement * local, c);
+                }
                 ++stats.meshesDrawn;
-                continue;
             }
-            const SimpleModel* model = SimpleModels::find(d.model);
-            if (!model) {
-                skip("unknown model \"" + d.model + "\"");
-                continue;
-            }
-            for (const ModelPart& p : model->parts) {
-                Mat4 local = Mat4::placement(p.offset, p.rotation, p.scale);
-                Colour c = p.colour ? Colour{p.colour->r, p.colour->g, p.colour->b, d.colour.a}
-                                    : shaded(d.colour, p.shade);
-                drawMesh(meshFor(p.shape), placement * local, c);
-            }
-            ++stats.meshesDrawn;
         }
-    }
+    };
+    drawMeshes(false);
 
-    // Bars face the camera, so they share its rotation and need no back-face culling.
+    // Bars face the camera, so they share its rotation and need no back-face culling. The
+    // backing is a little larger than the bar, a dark frame around it.
     gl_.Disable(GL_CULL_FACE);
     gl_.Uniform1i(uUnlit_, 1);
     Quat facing = cam.rotation.normalized();
     Vec3 right = facing.right(), toCamera = -facing.forward();
     for (const HealthBar& b : frame.bars) {
         float fill = std::clamp(b.fill, 0.0f, 1.0f);
-        drawMesh(quad_, Mat4::placement(b.position, facing, {b.width, b.height, 1}), b.backColour);
+        float frameWidth = b.height * 0.25f;
+        drawMesh(quad_,
+                 Mat4::placement(b.position, facing,
+                                 {b.width + 2 * frameWidth, b.height + 2 * frameWidth, 1}),
+                 b.backColour);
         if (fill > 0) {
             Vec3 centre = b.position + right * (-(1 - fill) * b.width * 0.5f) + toCamera * 0.01f;
             drawMesh(quad_, Mat4::placement(centre, facing, {b.width * fill, b.height, 1}),
                      b.fillColour);
         }
         ++stats.barsDrawn;
+    }
+
+    // The weapon in view on top of everything the world drew.
+    bool anyInFront = std::any_of(frame.meshes.begin(), frame.meshes.end(),
+                                  [](const MeshDraw& d) { return d.inFront; });
+    if (anyInFront) {
+        gl_.Clear(GL_DEPTH_BUFFER_BIT);
+        gl_.Enable(GL_CULL_FACE);
+        gl_.Uniform1i(uUnlit_, 0);
+        drawMeshes(true);
     }
     gl_.BindVertexArray(0);
     gl_.UseProgram(0);

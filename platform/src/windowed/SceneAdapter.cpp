@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <charconv>
 
+#include "SimpleModels.h"
 #include "eng/Camera.h"
 #include "eng/Collider.h"
 #include "eng/Engine.h"
@@ -50,7 +51,10 @@ MeshDraw meshFor(const SceneObject& o, const Renderable& r) {
     Vec3 scale = worldScale(o);
     d.rotation = o.rotation();
     d.position = o.position() + d.rotation.rotate(times(r.offset, scale));
-    d.scale = times(scale, r.size);
+    // A capsule's size is its full height, as its collider's is; the built-in one is 2 tall.
+    Vec3 size = r.size;
+    if (d.kind == Primitive::Capsule) size.y *= 0.5f;
+    d.scale = times(scale, size);
     d.colour = colourOf(r.color);
     return d;
 }
@@ -86,12 +90,28 @@ bool colliderShape(const SceneObject& o, MeshDraw& d) {
     return true;
 }
 
+// How far a drawn shape reaches above its position, for an upright object.
+float heightAbove(const MeshDraw& d) {
+    auto halfHeight = [](Primitive kind) {
+        if (kind == Primitive::Capsule) return 1.0f;  // the built-in capsule is 2 tall
+        return kind == Primitive::Plane ? 0.0f : 0.5f;
+    };
+    if (d.kind != Primitive::Model) return halfHeight(d.kind) * d.scale.y;
+    const SimpleModel* model = SimpleModels::find(d.model);
+    float top = 0;
+    if (model)
+        for (const ModelPart& p : model->parts)
+            top = std::max(top, p.offset.y + halfHeight(p.shape) * p.scale.y);
+    return top * d.scale.y;
+}
+
 // A creature stands on its object's position (a flyer hovers there), with its health bar
-// above its head while it lives.
-void addCreature(const SceneObject& o, const kits::CreatureAI& creature, bool hasRenderable,
+// just above the top of the body it is drawn with while it lives. `body` are the meshes its
+// Renderables drew; without any it shows the model of its kind.
+void addCreature(const SceneObject& o, const kits::CreatureAI& creature, size_t body,
                  RenderFrame& frame) {
     Vec3 scale = worldScale(o);
-    if (!hasRenderable) {
+    if (body == frame.meshes.size()) {
         MeshDraw d;
         d.kind = Primitive::Model;
         d.model = creature.flying ? "flying_creature" : "ground_creature";
@@ -102,15 +122,17 @@ void addCreature(const SceneObject& o, const kits::CreatureAI& creature, bool ha
         frame.meshes.push_back(d);
     }
     if (creature.dead() || creature.maxHitPoints <= 0) return;
+    float top = o.position().y;
+    for (size_t i = body; i < frame.meshes.size(); ++i)
+        top = std::max(top, frame.meshes[i].position.y + heightAbove(frame.meshes[i]));
     HealthBar bar;
-    // Just above the top of its body: the capsule's, when it has one.
-    float top = creature.flying ? 0.8f : 1.5f;
-    if (const auto* capsule = o.get<CapsuleCollider>())
-        top = capsule->center.y + std::max(capsule->height, 2 * capsule->radius) / 2;
-    bar.position = o.position() + Vec3{0, (top + 0.3f) * scale.y, 0};
+    bar.position = {o.position().x, top + 0.3f * scale.y, o.position().z};
     bar.fill = std::clamp(
         static_cast<float>(creature.hitPoints) / static_cast<float>(creature.maxHitPoints), 0.0f,
         1.0f);
+    // In the colour of the creature's own bar image, over a dark backing.
+    if (creature.healthBar) bar.fillColour = colourOf(creature.healthBar->color);
+    bar.fillColour.a = 1;
     frame.bars.push_back(bar);
 }
 
@@ -146,6 +168,7 @@ MeshDraw rifleFor(const SceneObject& weapon, const SceneObject* view, const Came
     rifle.model = "rifle";
     rifle.scale = {0.7f, 0.7f, 0.7f};
     rifle.colour = {0.18f, 0.18f, 0.2f, 1};
+    rifle.inFront = true;  // a creature close by must not cut through it
     if (view && &weapon != view && isBelow(&weapon, view)) {
         rifle.position = weapon.position();
         rifle.rotation = weapon.rotation();
@@ -167,15 +190,13 @@ void addObjects(Engine& engine, const SceneObject* view, RenderFrame& frame) {
             frame.meshes.push_back(rifleFor(*o, view, frame.camera));
             continue;
         }
-        bool drawn = false;
+        const size_t first = frame.meshes.size();
         for (const Renderable* r : o->getAll<Renderable>())
-            if (r->live()) {
-                frame.meshes.push_back(meshFor(*o, *r));
-                drawn = true;
-            }
+            if (r->live()) frame.meshes.push_back(meshFor(*o, *r));
+        const bool drawn = frame.meshes.size() > first;
         const kits::CreatureAI* creature = o->get<kits::CreatureAI>();
         if (creature && creature->live()) {
-            addCreature(*o, *creature, drawn, frame);
+            addCreature(*o, *creature, first, frame);
             continue;
         }
         // The body that carries the camera would only hide the view.
@@ -183,6 +204,27 @@ void addObjects(Engine& engine, const SceneObject* view, RenderFrame& frame) {
         if (!drawn && !isBelow(view, o.get()) && colliderShape(*o, shape))
             frame.meshes.push_back(shape);
     }
+}
+
+template <class T>
+const T* liveOne(const SceneObject& o) {
+    for (const T* c : o.getAll<T>())
+        if (c->live()) return c;
+    return nullptr;
+}
+const Image* liveImage(const SceneObject& o) {
+    return liveOne<Image>(o);
+}
+const Button* liveButton(const SceneObject& o) {
+    return liveOne<Button>(o);
+}
+
+// The rectangle of the object or of its farthest ancestor that has one.
+const ScreenRect* outermostRect(const SceneObject& o) {
+    const ScreenRect* outer = nullptr;
+    for (const SceneObject* p = &o; p; p = p->parent())
+        if (const ScreenRect* r = liveOne<ScreenRect>(*p)) outer = r;
+    return outer;
 }
 
 // How a group of widgets (a CanvasGroup on the object or a parent) fades and locks them.
@@ -219,6 +261,7 @@ public:
             w.colour = colourOf(t->color, group.alpha);
             w.align = TextAlign::Centre;
         } else if (auto* i = dynamic_cast<const Image*>(&c)) {
+            if (liveButton(o)) return;  // the button shows it as its face
             w.kind = WidgetKind::Image;
             w.colour = colourOf(i->color, group.alpha);
             w.fill = i->filled ? std::clamp(i->fillAmount, 0.0f, 1.0f) : 1;
@@ -229,6 +272,9 @@ public:
             w.interactable = b->interactable && group.interactable;
             w.colour.a = group.alpha;
             w.backColour = {0.16f, 0.32f, 0.62f, 0.92f * group.alpha};
+            // A button with a picture of its own is that picture, not a plain face.
+            if (const Image* picture = liveImage(o))
+                w.backColour = colourOf(picture->color, group.alpha);
         } else if (auto* t2 = dynamic_cast<const Toggle*>(&c)) {
             w.kind = WidgetKind::Toggle;
             w.text = t2->label;
@@ -245,12 +291,13 @@ public:
         } else {
             return;
         }
-        place(o.get<ScreenRect>(), w);
+        place(o, w);
         frame_.widgets.push_back(std::move(w));
     }
 
 private:
-    void place(const ScreenRect* rect, WidgetDraw& w) {
+    void place(const SceneObject& o, WidgetDraw& w) {
+        const ScreenRect* rect = o.get<ScreenRect>();
         const float scale = frame_.uiScale;
         if (!rect) {
             // Nowhere to put it: a column at the top-left keeps it visible.
@@ -265,6 +312,15 @@ private:
         w.anchor = {rect->anchorX, rect->anchorY};
         w.pivot = {0.5f, 0.5f};
         w.offset = {rect->x, rect->y};
+        // Inside a panel, a widget keeps its place on the panel as laid out on the reference
+        // screen, and moves and scales with the panel: the whole panel hangs from the outermost
+        // rectangle's anchor. At the reference size this is where its own anchor puts it.
+        if (const ScreenRect* outer = outermostRect(o); outer && outer != rect) {
+            w.anchor = {outer->anchorX, outer->anchorY};
+            w.offset = {
+                (rect->anchorX - outer->anchorX) * SceneAdapter::kReferenceWidth + rect->x,
+                (rect->anchorY - outer->anchorY) * SceneAdapter::kReferenceHeight + rect->y};
+        }
         // The layer scales sizes by the HUD scale; relative sizes are already screen pixels.
         w.size = {rect->relativeWidth > 0 ? rect->relativeWidth * width_ / scale : rect->width,
                   rect->relativeHeight > 0 ? rect->relativeHeight * height_ / scale : rect->height};
@@ -275,6 +331,9 @@ private:
     float columnY_ = 10;
 };
 
+// The HUD's own crosshair, when a level has one.
+constexpr const char* kCrosshair = "Crosshair";
+
 // A widget on a creature (its health bar) belongs to the world, which draws it above the
 // creature; it is no part of the HUD.
 bool onCreature(const SceneObject& o) {
@@ -283,11 +342,12 @@ bool onCreature(const SceneObject& o) {
     return false;
 }
 
-void addWidgets(Engine& engine, RenderFrame& frame, int width, int height) {
+void addWidgets(Engine& engine, RenderFrame& frame, int width, int height, bool panelShown) {
     WidgetBuilder builder(frame, width, height);
     for (const auto& o : engine.scene().objects()) {
         if (!o->activeInScene()) continue;
         if (!o->get<ScreenRect>() && onCreature(*o)) continue;
+        if (panelShown && o->name() == kCrosshair) continue;
         for (const auto& c : o->components())
             if (c->live()) builder.add(*c);
     }
@@ -307,11 +367,22 @@ RenderFrame SceneAdapter::build(Engine& engine, int width, int height) {
     const SceneObject* view = viewObject(engine);
     addView(view, frame);
     addObjects(engine, view, frame);
-    addWidgets(engine, frame, width, height);
-    // A level whose HUD has its own "Crosshair" (hidden with the dialogs) needs no second one.
+    const bool panel = panelShown(engine);
+    addWidgets(engine, frame, width, height, panel);
+    // A level whose HUD has its own "Crosshair" needs no second one. Neither shows while a
+    // panel or dialog is up: the cursor is free then, and nothing is aimed.
     frame.crosshair =
-        engine.findWithTag("Player") != nullptr && !engine.scene().findAny("Crosshair");
+        engine.findWithTag("Player") != nullptr && !engine.scene().findAny(kCrosshair) && !panel;
     return frame;
+}
+
+bool SceneAdapter::panelShown(Engine& engine) {
+    for (const auto& o : engine.scene().objects()) {
+        if (!o->activeInScene() || !liveButton(*o)) continue;
+        for (const SceneObject* p = o->parent(); p; p = p->parent())
+            if (liveOne<ScreenRect>(*p) && liveImage(*p)) return true;
+    }
+    return false;
 }
 
 void SceneAdapter::apply(Engine& engine, const FrameInput& input) {

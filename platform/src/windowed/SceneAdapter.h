@@ -22,6 +22,9 @@ public:
     static constexpr float kReferenceWidth = 1280, kReferenceHeight = 720;
 
     static RenderFrame build(Engine& engine, int width, int height);
+    // Whether a panel or dialog is up: a shown picture (an Image with a ScreenRect) that holds
+    // buttons on objects below it, as the pause panel and the level's dialogs do.
+    static bool panelShown(Engine& engine);
     // Clicks, flips and slider moves of `input` go to the widgets they were made on; widgets
     // that have gone since are skipped.
     static void apply(Engine& engine, const FrameInput& input);

@@ -105,10 +105,17 @@ bool SoundOutput::play(int source, const std::string& clip, float volume, bool l
     (void)pitch;
     auto it = clips_.find(clip);
     if (it == clips_.end()) return false;
+    if (!focused_ && !loop) return false;
     int channel = channelFor(source);
     sources_[source].volume = volume;
     applyVolume(channel, volume);
-    return Mix_PlayChannel(channel, it->second, loop ? -1 : 0) == channel;
+    return startOn(channel, it->second, loop);
+}
+
+bool SoundOutput::startOn(int channel, Mix_Chunk* chunk, bool loop) {
+    if (Mix_PlayChannel(channel, chunk, loop ? -1 : 0) != channel) return false;
+    if (!focused_) Mix_Pause(channel);
+    return true;
 }
 
 void SoundOutput::stop(int source) {
@@ -135,6 +142,7 @@ void SoundOutput::setListenerVolume(float volume) {
 }
 
 void SoundOutput::setFocused(bool focused) {
+    focused_ = focused;
     if (focused)
         Mix_Resume(-1);
     else
@@ -146,7 +154,7 @@ bool SoundOutput::playMusic(const std::string& clip, float volume) {
     if (it == clips_.end()) return false;
     musicVolume_ = volume;
     applyVolume(kMusicChannel, volume);
-    return Mix_PlayChannel(kMusicChannel, it->second, -1) == kMusicChannel;
+    return startOn(kMusicChannel, it->second, true);
 }
 
 void SoundOutput::stopMusic() {

@@ -36,8 +36,11 @@ public:
     void setListenerVolume(float volume);
     float listenerVolume() const { return listener_; }
 
-    // Focus loss pauses everything, music included; regaining it resumes.
+    // Focus loss pauses everything, music included; regaining it resumes. While out of focus
+    // no sound is heard starting: a one-shot clip is dropped (play returns false), a looping
+    // one or the music starts paused and is heard with the rest when focus comes back.
     void setFocused(bool focused);
+    bool focused() const { return focused_; }
 
     bool playMusic(const std::string& clip, float volume = 1);
     void stopMusic();
@@ -51,6 +54,7 @@ private:
     };
     int channelFor(int source);
     void applyVolume(int channel, float volume) const;
+    bool startOn(int channel, Mix_Chunk* chunk, bool loop);
 
     std::map<std::string, Mix_Chunk*> clips_;
     std::map<int, Source> sources_;
@@ -58,6 +62,7 @@ private:
     float musicVolume_ = 1;
     int channels_ = 0;
     bool started_ = false;
+    bool focused_ = true;
 };
 
 }  // namespace eng::windowed

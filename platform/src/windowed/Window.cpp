@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <cstring>
 
 // SDL's desktop integration keeps a D-Bus connection's memory until the process ends; leak
 // checking in sanitizer builds is about our own allocations. Weak, so a program may bring its
@@ -21,14 +22,43 @@ std::string oneLine(std::string text) {
     return text;
 }
 
+bool isSet(const char* name) {
+    const char* v = std::getenv(name);
+    return v && *v;
+}
+
+bool driverChosenByUser() {
+    return isSet("SDL_VIDEODRIVER");
+}
+
 bool hasDisplay() {
     // A video driver picked by hand (offscreen, kmsdrm...) may need neither variable.
-    if (const char* driver = std::getenv("SDL_VIDEODRIVER"); driver && *driver) return true;
-    auto set = [](const char* name) {
-        const char* v = std::getenv(name);
-        return v && *v;
-    };
-    return set("DISPLAY") || set("WAYLAND_DISPLAY");
+    return driverChosenByUser() || isSet("DISPLAY") || isSet("WAYLAND_DISPLAY");
+}
+
+// "DISPLAY=:1", "WAYLAND_DISPLAY=wayland-0" or both, for the message that neither answers.
+std::string displayNames() {
+    std::string names;
+    for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY"}) {
+        if (!isSet(name)) continue;
+        if (!names.empty()) names += " and ";
+        names += std::string(name) + "=" + std::getenv(name);
+    }
+    return names;
+}
+
+// The windowing drivers worth trying: those whose display variable is set.
+std::string windowingDrivers() {
+    std::string drivers;
+    if (isSet("DISPLAY")) drivers = "x11";
+    if (isSet("WAYLAND_DISPLAY")) drivers += drivers.empty() ? "wayland" : ",wayland";
+    return drivers;
+}
+
+// When the display named in DISPLAY or WAYLAND_DISPLAY cannot be reached, SDL goes on to
+// drivers that show nothing on any screen; only these put a window in front of the player.
+bool isWindowingDriver(const char* driver) {
+    return driver && (std::strcmp(driver, "x11") == 0 || std::strcmp(driver, "wayland") == 0);
 }
 
 constexpr Uint32 kSubsystems = SDL_INIT_VIDEO | SDL_INIT_GAMECONTROLLER | SDL_INIT_EVENTS;
@@ -57,11 +87,23 @@ std::unique_ptr<Window> Window::open(const WindowConfig& config, std::string& er
         return nullptr;
     }
     std::unique_ptr<Window> w(new Window());
+    // Try only the windowing systems the environment names, so a display that does not answer
+    // neither has SDL probe the others (some print their own complaints) nor ends up on one of
+    // its drivers without a screen.
+    if (!driverChosenByUser()) SDL_SetHint(SDL_HINT_VIDEODRIVER, windowingDrivers().c_str());
+    const std::string unreachable =
+        oneLine("cannot open a window: no display (" + displayNames() + " cannot be reached)");
     if (SDL_InitSubSystem(kSubsystems) != 0) {
-        error = oneLine(std::string("cannot open a window: ") + SDL_GetError());
+        error = driverChosenByUser()
+                    ? oneLine(std::string("cannot open a window: ") + SDL_GetError())
+                    : unreachable;
         return nullptr;
     }
     w->sdlStarted_ = true;
+    if (!driverChosenByUser() && !isWindowingDriver(SDL_GetCurrentVideoDriver())) {
+        error = unreachable;
+        return nullptr;
+    }
 
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);

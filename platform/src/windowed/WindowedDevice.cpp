@@ -78,6 +78,7 @@ struct WindowedDevice::Parts {
         if (input.resized)
             engine.setScreenSize(static_cast<float>(input.windowWidth),
                                  static_cast<float>(input.windowHeight));
+        // Out of focus the game's sounds pause and no new ones start until it comes back.
         if (input.focusLost) {
             engine.flushStore();
             if (sound) sound->setFocused(false);
@@ -117,7 +118,9 @@ struct WindowedDevice::Parts {
             autoLocked = false;
         else if (clicked)
             autoLocked = true;
-        bool locked = autoLocked || input.mouseRight;
+        // A panel or dialog frees the cursor for its buttons; the lock comes back when it goes.
+        bool locked =
+            (autoLocked || input.mouseRight) && !windowed::SceneAdapter::panelShown(engine);
         in.setCursorLocked(locked);
         in.setCursorVisible(!locked);
         wroteLocked = locked;
