@@ -26,14 +26,15 @@ inline void keepPlayerAlive(eng::Engine& engine) {
             player->hitPoints = player->maxHitPoints;
 }
 
-// Runs frames until the first waves are all out; false if they never come.
-inline bool warmUpLevel(eng::Engine& engine) {
-    for (int frames = 0; livingCreatures(engine) < kFirstWaves; ++frames) {
-        if (frames >= kMaxWarmUpFrames) return false;
+// Runs frames until the first waves are all out: how many it took, or -1 if they never came.
+inline int warmUpLevel(eng::Engine& engine) {
+    int frames = 0;
+    for (; livingCreatures(engine) < kFirstWaves; ++frames) {
+        if (frames >= kMaxWarmUpFrames) return -1;
         keepPlayerAlive(engine);
-        if (!engine.runFrame()) return false;
+        if (!engine.runFrame()) return -1;
     }
-    return true;
+    return frames;
 }
 
 }  // namespace bench

@@ -20,7 +20,7 @@ void BM_BusiestLevelFrame(benchmark::State& state) {
     eng::statics().resetAll();
     eng::statics().set("LevelsController.levelNo", "10");
     engine.loadFirstScene("snow green");
-    if (!bench::warmUpLevel(engine)) {
+    if (bench::warmUpLevel(engine) < 0) {
         state.SkipWithError("the first waves never came out");
         return;
     }
@@ -29,6 +29,7 @@ void BM_BusiestLevelFrame(benchmark::State& state) {
         engine.runFrame();
     }
     state.counters["creatures"] = bench::livingCreatures(engine);
+    eng::statics().resetAll();  // the level number is process-wide; later benchmarks start clean
 }
 BENCHMARK(BM_BusiestLevelFrame);
 

@@ -17,27 +17,15 @@
 #include <memory>
 #include <string>
 
+#include "BenchLevel.h"
 #include "GameSetup.h"
 #include "eng/Engine.h"
 #include "eng/Statics.h"
 #include "eng/WindowedDevice.h"
-#include "eng/kits/CreatureAI.h"
-#include "eng/kits/FirstPersonPlayer.h"
 
 namespace {
 
-// Level 10 sends 10 ground creatures, one a frame, and 6 flying ones, each after 5 to 15 s.
-constexpr int kFirstWaves = 16;
 constexpr double kFrameSeconds = 1.0 / 60.0;
-constexpr int kMaxWarmUpFrames = 20 * 60;
-
-int livingCreatures(eng::Engine& engine) {
-    int n = 0;
-    for (const auto& o : engine.scene().objects())
-        if (const auto* c = o->get<eng::kits::CreatureAI>(); c && o->activeInScene() && !c->dead())
-            ++n;
-    return n;
-}
 
 void BM_WindowedLevelFrame(benchmark::State& state) {
     if (!std::getenv("DISPLAY")) {
@@ -70,28 +58,20 @@ void BM_WindowedLevelFrame(benchmark::State& state) {
     }
     device->attach(engine);
 
-    // The creatures reach the player within seconds and would end the level; keeping the
-    // player whole keeps all of them alive, chasing and biting, in every timed frame.
-    auto keepPlayerAlive = [&engine] {
-        if (eng::SceneObject* p = engine.find("Player"))
-            if (auto* player = p->get<eng::kits::FirstPersonPlayer>())
-                player->hitPoints = player->maxHitPoints;
-    };
-    int frames = 0;
-    while (livingCreatures(engine) < kFirstWaves && frames < kMaxWarmUpFrames) {
-        keepPlayerAlive();
-        if (!engine.runFrame()) break;
-        ++frames;
+    const int frames = bench::warmUpLevel(engine);
+    if (frames < 0) {
+        state.SkipWithError("the first waves never came out");
+        return;
     }
     if (device->adCovering()) {
         state.SkipWithError("a full-screen ad covers the level");
         return;
     }
     for (auto _ : state) {
-        keepPlayerAlive();
+        bench::keepPlayerAlive(engine);
         engine.runFrame();
     }
-    state.counters["creatures"] = livingCreatures(engine);
+    state.counters["creatures"] = bench::livingCreatures(engine);
     state.counters["warm_up_frames"] = frames;
     state.counters["frames_per_second"] =
         benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
