@@ -248,10 +248,13 @@ TEST_F(GameWindow, FirstSceneShowsItsMenu) {
     EXPECT_GT(img.count(play.x0, play.y0, play.x1, play.y1, whitish), 20);
     PixelRect title = rectOf("Start", "Title");
     EXPECT_GT(img.count(title.x0, title.y0, title.x1, title.y1, whitish), 200);
-    // The promotion button shows its picture (a plain white one here), no blank button face.
+    // The promotion button shows its picture's colour (orange), not a blue button face.
     PixelRect promo = rectOf("Start", "PromoButton");
     int promoArea = (promo.x1 - promo.x0) * (promo.y1 - promo.y0);
-    EXPECT_GT(img.count(promo.x0, promo.y0, promo.x1, promo.y1, whitish), promoArea * 9 / 10);
+    int orange =
+        img.count(promo.x0, promo.y0, promo.x1, promo.y1,
+                  [](uint8_t r, uint8_t g, uint8_t b) { return r > 200 && g > 110 && b < 90; });
+    EXPECT_GT(orange, promoArea * 8 / 10);
 }
 
 TEST_F(GameWindow, BrokenScreenshotPathFailsWithTheFileNamed) {
