@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "ButtonFocus.h"
 #include "InputCollector.h"
 #include "TouchControls.h"
 #include "WidgetLayer.h"
@@ -46,6 +47,13 @@ SDL_Event finger(Uint32 type, SDL_FingerID id, float x, float y) {
     e.tfinger.fingerId = id;
     e.tfinger.x = x;
     e.tfinger.y = y;
+    return e;
+}
+
+SDL_Event padButton(SDL_GameControllerButton button, bool down) {
+    SDL_Event e{};
+    e.type = down ? SDL_CONTROLLERBUTTONDOWN : SDL_CONTROLLERBUTTONUP;
+    e.cbutton.button = static_cast<Uint8>(button);
     return e;
 }
 
@@ -239,4 +247,165 @@ TEST(WindowSize, ParsesWidthByHeight) {
         EXPECT_FALSE(Window::parseSize(bad, w, h)) << bad;
         EXPECT_EQ(w, 1280) << bad;  // untouched on failure
     }
+}
+
+TEST(InputFocus, DpadArrowsAndStickStepOncePerPushAOrReturnPresses) {
+    Collector in;
+    struct Case {
+        const char* what;
+        std::vector<SDL_Event> events;
+        int x, y;
+        bool press;
+    };
+    const Case cases[] = {
+        {"d-pad down", {padButton(SDL_CONTROLLER_BUTTON_DPAD_DOWN, true)}, 0, 1, false},
+        {"d-pad held", {}, 0, 0, false},
+        {"d-pad let go, left",
+         {padButton(SDL_CONTROLLER_BUTTON_DPAD_DOWN, false),
+          padButton(SDL_CONTROLLER_BUTTON_DPAD_LEFT, true)},
+         -1,
+         0,
+         false},
+        {"up arrow", {key(SDL_SCANCODE_UP, true)}, 0, -1, false},
+        {"right arrow", {key(SDL_SCANCODE_RIGHT, true)}, 1, 0, false},
+        {"stick a little right", {axis(SDL_CONTROLLER_AXIS_LEFTX, 12000)}, 0, 0, false},
+        {"stick past half way", {axis(SDL_CONTROLLER_AXIS_LEFTX, 26000)}, 1, 0, false},
+        {"stick held over", {}, 0, 0, false},
+        {"stick wobbles back a bit", {axis(SDL_CONTROLLER_AXIS_LEFTX, 15000)}, 0, 0, false},
+        {"and over again", {axis(SDL_CONTROLLER_AXIS_LEFTX, 26000)}, 0, 0, false},
+        {"back to the middle", {axis(SDL_CONTROLLER_AXIS_LEFTX, 0)}, 0, 0, false},
+        {"stick up", {axis(SDL_CONTROLLER_AXIS_LEFTY, -30000)}, 0, -1, false},
+        {"pad A", {padButton(SDL_CONTROLLER_BUTTON_A, true)}, 0, 0, true},
+        {"pad A held", {}, 0, 0, false},
+        {"A let go, Return",
+         {padButton(SDL_CONTROLLER_BUTTON_A, false), key(SDL_SCANCODE_RETURN, true)},
+         0,
+         0,
+         true},
+        {"W and D walk but do not step",
+         {key(SDL_SCANCODE_W, true), key(SDL_SCANCODE_D, true)},
+         0,
+         0,
+         false},
+    };
+    for (const Case& c : cases) {
+        FrameInput f = in.frame(c.events);
+        EXPECT_EQ(f.focusStepX, c.x) << c.what;
+        EXPECT_EQ(f.focusStepY, c.y) << c.what;
+        EXPECT_EQ(f.focusPress, c.press) << c.what;
+    }
+}
+
+namespace {
+
+// The first scene's buttons: PLAY in the middle, GAME MENU below it, MORE GAMES at the right.
+const std::vector<ButtonFocus::Target> kMenu = {
+    {"play", {480, 330, 320, 60}}, {"menu", {480, 416, 320, 60}}, {"more", {1036, 270, 180, 180}}};
+
+FrameInput step(int x, int y) {
+    FrameInput f;
+    f.focusStepX = x;
+    f.focusStepY = y;
+    return f;
+}
+
+FrameInput press() {
+    FrameInput f;
+    f.focusPress = true;
+    return f;
+}
+
+}  // namespace
+
+TEST(InputFocus, FirstStepShowsTheFirstButtonThenStepsGoToTheNearestThatWay) {
+    ButtonFocus focus;
+    EXPECT_EQ(focus.update(kMenu, {}), "");
+    EXPECT_EQ(focus.shown(), "") << "hidden until the pad or the arrows are used";
+    focus.update(kMenu, step(0, 1));
+    EXPECT_EQ(focus.shown(), "play") << "the step that shows the focus does not move it";
+    struct Case {
+        int x, y;
+        const char* expect;
+    };
+    const Case cases[] = {
+        {0, 1, "menu"},  {0, 1, "menu"},  // nothing further down
+        {1, 0, "more"},                   // off to the side, but the only one that way
+        {0, -1, "more"},                  // PLAY is level with it, not above
+        {-1, 0, "play"},                  // straight ahead beats the one below
+        {0, -1, "play"}, {-1, 0, "play"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(focus.update(kMenu, step(c.x, c.y)), "") << "a step presses nothing";
+        EXPECT_EQ(focus.shown(), c.expect) << c.x << "," << c.y;
+    }
+}
+
+TEST(InputFocus, PressReportsTheFocusedButtonOnce) {
+    ButtonFocus focus;
+    EXPECT_EQ(focus.update(kMenu, press()), "") << "the first press only shows the focus";
+    EXPECT_EQ(focus.shown(), "play");
+    EXPECT_EQ(focus.update(kMenu, press()), "play");
+    EXPECT_EQ(focus.update(kMenu, {}), "");
+    focus.update(kMenu, step(0, 1));
+    EXPECT_EQ(focus.update(kMenu, press()), "menu");
+    // Nothing to press when no button can take the focus (a level in play).
+    EXPECT_EQ(focus.update({}, press()), "");
+    EXPECT_EQ(focus.shown(), "");
+}
+
+TEST(InputFocus, MouseHidesItAndNewButtonsStartAtTheirFirst) {
+    ButtonFocus focus;
+    focus.update(kMenu, step(0, 1));
+    focus.update(kMenu, step(0, 1));
+    ASSERT_EQ(focus.shown(), "menu");
+    FrameInput moved;
+    moved.mouseDelta = {3, 0};
+    focus.update(kMenu, moved);
+    EXPECT_EQ(focus.shown(), "");
+    EXPECT_EQ(focus.update(kMenu, press()), "") << "hidden, a press shows it first";
+    EXPECT_EQ(focus.shown(), "menu") << "where it was";
+    FrameInput clicked;
+    clicked.mouseLeft = true;
+    focus.update(kMenu, clicked);
+    EXPECT_EQ(focus.shown(), "");
+
+    // Still shown from play, a panel that comes up has its first button focused at once.
+    focus.update({}, step(0, 1));
+    const std::vector<ButtonFocus::Target> pause = {{"resume", {510, 340, 260, 56}},
+                                                    {"restart", {510, 412, 260, 56}}};
+    focus.update(pause, {});
+    EXPECT_EQ(focus.shown(), "resume");
+    EXPECT_EQ(focus.update(pause, press()), "resume");
+    // The focused button gone, the first of those left takes it.
+    focus.update(pause, step(0, 1));
+    focus.update({pause[0]}, {});
+    EXPECT_EQ(focus.shown(), "resume");
+}
+
+// With SDL's high-density flag the drawable can have twice the window's points. The layer lays
+// out in drawable pixels with the HUD scale of the drawable, and the pointer, which arrives in
+// points, is turned into pixels: a widget shows at the size it has on a plain 1280x720 screen
+// and the pointer hits it where it is seen.
+TEST(ScreenDensity, PointerInWindowPointsHitsWidgetsLaidOutInDrawablePixels) {
+    WidgetDraw w;
+    w.anchor = w.pivot = {0.5f, 0.5f};
+    w.size = {200, 50};
+    const float uiScale = 2;  // the HUD scale of a 2560x1440 drawable
+    Rect r = WidgetLayer::resolve(w, 2560, 1440, uiScale);
+    EXPECT_FLOAT_EQ(r.w, 400);
+    EXPECT_FLOAT_EQ(r.x + r.w / 2, 1280);
+    struct Case {
+        Vec2 point;
+        bool hits;
+    };
+    const Case cases[] = {{{640, 360}, true},  {{545, 360}, true},  {{735, 380}, true},
+                          {{535, 360}, false}, {{745, 360}, false}, {{640, 390}, false}};
+    for (const Case& c : cases) {
+        Vec2 p = WidgetLayer::toPixels(c.point, 1280, 720, 2560, 1440);
+        EXPECT_EQ(r.contains(p.x, p.y), c.hits) << c.point.x << "," << c.point.y;
+    }
+    // A plain screen is left as it is.
+    Vec2 same = WidgetLayer::toPixels({545, 360}, 1280, 720, 1280, 720);
+    EXPECT_FLOAT_EQ(same.x, 545);
+    EXPECT_FLOAT_EQ(same.y, 360);
 }

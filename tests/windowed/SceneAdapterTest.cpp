@@ -386,6 +386,31 @@ TEST_F(SceneAdapterTest, CrosshairsHideWhileAPanelIsUp) {
     EXPECT_FALSE(SceneAdapter::panelShown(engine));
 }
 
+// The pad's focus goes to the buttons of menus and of a panel that is up; in a level the
+// HUD's own buttons (the pause button) leave the pad to the game.
+TEST_F(SceneAdapterTest, PadFocusTakesMenuAndPanelButtonsOnly) {
+    SceneObject& canvas = object("Canvas");
+    SceneObject& pause = object("Pause_button", &canvas);
+    add<ScreenRect>(pause, "ScreenRect");
+    auto& pauseButton = add<Button>(pause, "Button");
+    SceneObject& panel = object("Pause_dialog", &canvas);
+    add<ScreenRect>(panel, "ScreenRect");
+    add<Image>(panel, "Image");
+    SceneObject& resume = object("Resume", &panel);
+    add<ScreenRect>(resume, "ScreenRect");
+    auto& resumeButton = add<Button>(resume, "Button");
+    auto focusable = [&](const Component& c) {
+        const WidgetDraw* w = widget(SceneAdapter::build(engine, 1280, 720), c);
+        EXPECT_NE(w, nullptr) << c.object().name();
+        return w && w->focusable;
+    };
+    EXPECT_TRUE(focusable(pauseButton)) << "no player: a menu";
+    EXPECT_TRUE(focusable(resumeButton));
+    object("Player").setTag("Player");
+    EXPECT_FALSE(focusable(pauseButton)) << "in play";
+    EXPECT_TRUE(focusable(resumeButton));
+}
+
 // A panel's widgets keep their places on the panel at every window size: laid out as on the
 // reference screen at 1280x720, and moved and scaled with the panel elsewhere.
 TEST_F(SceneAdapterTest, PanelContentsStayOnTheirPanel) {

@@ -347,6 +347,53 @@ TEST_F(LiveWindow, FullScreenAdBlocksWidgetsUntilClosed) {
     EXPECT_EQ(f.overlaysSkipped, std::vector<std::string>{"ad1"});
 }
 
+// A gamepad alone works a menu: the d-pad shows the focus on the first button that can take
+// it and moves it, A presses the focused button once and it is reported as a click is.
+TEST_F(LiveWindow, GamepadFocusesAndPressesButtons) {
+    frame.widgets[0].focusable = true;
+    WidgetDraw stop = make("stop", WidgetKind::Button, {100, 380}, {200, 60});
+    stop.focusable = true;
+    frame.widgets.push_back(stop);
+    auto pad = [&](SDL_GameControllerButton b) {
+        FrameInput all;
+        for (bool down : {true, false}) {
+            SDL_Event e{};
+            e.type = down ? SDL_CONTROLLERBUTTONDOWN : SDL_CONTROLLERBUTTONUP;
+            e.cbutton.button = static_cast<Uint8>(b);
+            e.cbutton.state = down ? SDL_PRESSED : SDL_RELEASED;
+            SDL_PushEvent(&e);
+            merge(all, run(2));
+        }
+        return all;
+    };
+    run(3);
+    EXPECT_TRUE(pad(SDL_CONTROLLER_BUTTON_A).buttonsClicked.empty()) << "shows the focus only";
+    FrameInput f = pad(SDL_CONTROLLER_BUTTON_A);
+    EXPECT_EQ(f.buttonsClicked, std::vector<std::string>{"go"});
+    EXPECT_TRUE(f.togglesFlipped.empty());
+    f = pad(SDL_CONTROLLER_BUTTON_DPAD_DOWN);
+    EXPECT_TRUE(f.buttonsClicked.empty());
+
+    // The focused button is drawn with a ring around it.
+    FrameInput in = window->poll();
+    renderer->draw(frame, in.windowWidth, in.windowHeight);
+    widgets->draw(frame, window->events(), in);
+    fs::path png = fs::path(TARN_TEST_OUTPUT_DIR) / "pad_focus.png";
+    std::string error;
+    ASSERT_TRUE(
+        Screenshot::capture(renderer->gl(), in.windowWidth, in.windowHeight, png.string(), error))
+        << error;
+    window->present();
+    Image image;
+    ASSERT_TRUE(image.load(png.string()));
+    auto ring = [](int r, int g, int b) { return r > 200 && g > 170 && b < 120; };
+    EXPECT_GT(image.count(110, 376, 290, 380, ring), 300) << "around stop";
+    EXPECT_EQ(image.count(110, 96, 290, 100, ring), 0) << "not around go";
+
+    f = pad(SDL_CONTROLLER_BUTTON_A);
+    EXPECT_EQ(f.buttonsClicked, std::vector<std::string>{"stop"});
+}
+
 // The player's weapon is drawn over the world: a wall right in front of the camera, nearer
 // than most of the rifle, does not cut it.
 TEST_F(LiveWindow, WeaponShowsOverAWallCloseInFront) {
@@ -404,6 +451,6 @@ TEST(UnderXvfb, LiveWindowTestsPass) {
         if (exitCode(status) == 0) break;
     }
     EXPECT_EQ(exitCode(status), 0) << text;
-    EXPECT_NE(text.find("[  PASSED  ] 4 tests"), std::string::npos) << text;
+    EXPECT_NE(text.find("[  PASSED  ] 5 tests"), std::string::npos) << text;
     EXPECT_EQ(text.find("SKIPPED"), std::string::npos) << text;
 }

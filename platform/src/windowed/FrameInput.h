@@ -89,6 +89,11 @@ struct FrameInput {
     bool fireHeld = false;
     bool firePressed = false;
 
+    // The button focus of menus and panels: a step from the d-pad, the arrow keys or the left
+    // stick pushed past half way (-1, 0 or 1; x right, y down), and A or Return to press.
+    int focusStepX = 0, focusStepY = 0;
+    bool focusPress = false;
+
     std::vector<std::string> buttonsClicked;
     std::vector<std::pair<std::string, bool>> togglesFlipped;   // id, new state
     std::vector<std::pair<std::string, float>> slidersChanged;  // id, new value

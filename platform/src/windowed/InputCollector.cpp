@@ -8,6 +8,9 @@ namespace {
 
 constexpr float kStickDeadZone = 0.2f;
 constexpr float kTriggerFire = 0.5f;
+// A stick steps the button focus once it passes kTiltOn and again only after coming back
+// inside kTiltOff, so a stick held over steps once and a shaky thumb does not repeat it.
+constexpr float kTiltOn = 0.6f, kTiltOff = 0.3f;
 
 float stickValue(float raw) {
     float v = std::clamp(raw, -1.0f, 1.0f);
@@ -35,6 +38,21 @@ Key padButtonKey(Uint8 button) {
         default:
             return Key::Count;
     }
+}
+
+int tilt(float raw, int was) {
+    if (raw > kTiltOn) return 1;
+    if (raw < -kTiltOn) return -1;
+    return std::fabs(raw) < kTiltOff ? 0 : was;
+}
+
+// One focus step along an axis: the keys first (the d-pad sends them too), then a new tilt.
+int focusStep(const FrameInput& in, Key minus, Key plus, float stick, int& tiltWas) {
+    int t = tilt(stick, tiltWas);
+    int step = (in.wasPressed(plus) ? 1 : 0) - (in.wasPressed(minus) ? 1 : 0);
+    if (step == 0 && t != tiltWas) step = t;
+    tiltWas = t;
+    return step;
 }
 
 }  // namespace
@@ -178,6 +196,11 @@ FrameInput InputCollector::collect(const std::vector<SDL_Event>& events, int wid
     in.lookStick = {stickValue(axes_[SDL_CONTROLLER_AXIS_RIGHTX]),
                     -stickValue(axes_[SDL_CONTROLLER_AXIS_RIGHTY])};
     in.fireHeld = mouseLeft_ || axes_[SDL_CONTROLLER_AXIS_TRIGGERRIGHT] > kTriggerFire;
+    in.focusStepX =
+        focusStep(in, Key::Left, Key::Right, axes_[SDL_CONTROLLER_AXIS_LEFTX], stickTiltX_);
+    in.focusStepY =
+        focusStep(in, Key::Up, Key::Down, axes_[SDL_CONTROLLER_AXIS_LEFTY], stickTiltY_);
+    in.focusPress = in.wasPressed(Key::Return);
     touch_.apply(in);
     in.firePressed = in.fireHeld && !fireWasHeld_;
     fireWasHeld_ = in.fireHeld;

@@ -28,6 +28,7 @@ private:
     float axes_[SDL_CONTROLLER_AXIS_MAX] = {};
     bool mouseLeft_ = false, mouseRight_ = false;
     bool fireWasHeld_ = false;
+    int stickTiltX_ = 0, stickTiltY_ = 0;  // the left stick's direction for focus steps
     TouchControls touch_;
 };
 

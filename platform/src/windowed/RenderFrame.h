@@ -98,6 +98,9 @@ struct WidgetDraw {
     bool on = false;                              // toggles
     float value = 0, minValue = 0, maxValue = 1;  // sliders
     bool interactable = true;
+    // Buttons: the gamepad and the arrow keys can focus and press it (menus and panels; the
+    // buttons of the HUD in play leave the pad to the game).
+    bool focusable = false;
 };
 
 enum class AdKind { Interstitial, Rewarded, Banner };

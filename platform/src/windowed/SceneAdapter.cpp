@@ -227,6 +227,13 @@ const ScreenRect* outermostRect(const SceneObject& o) {
     return outer;
 }
 
+// Whether the object sits on a panel or dialog: a shown picture with a rectangle above it.
+bool onPanel(const SceneObject& o) {
+    for (const SceneObject* p = o.parent(); p; p = p->parent())
+        if (liveOne<ScreenRect>(*p) && liveImage(*p)) return true;
+    return false;
+}
+
 // How a group of widgets (a CanvasGroup on the object or a parent) fades and locks them.
 struct GroupState {
     float alpha = 1;
@@ -246,8 +253,11 @@ GroupState groupOf(const SceneObject& o) {
 
 class WidgetBuilder {
 public:
-    WidgetBuilder(RenderFrame& frame, int width, int height)
-        : frame_(frame), width_(static_cast<float>(width)), height_(static_cast<float>(height)) {}
+    WidgetBuilder(RenderFrame& frame, int width, int height, bool inPlay)
+        : frame_(frame),
+          width_(static_cast<float>(width)),
+          height_(static_cast<float>(height)),
+          inPlay_(inPlay) {}
 
     void add(const Component& c) {
         const SceneObject& o = c.object();
@@ -270,6 +280,7 @@ public:
             w.kind = WidgetKind::Button;
             w.text = b->label;
             w.interactable = b->interactable && group.interactable;
+            w.focusable = !inPlay_ || onPanel(o);
             w.colour.a = group.alpha;
             w.backColour = {0.16f, 0.32f, 0.62f, 0.92f * group.alpha};
             // A button with a picture of its own is that picture, not a plain face.
@@ -328,6 +339,7 @@ private:
 
     RenderFrame& frame_;
     float width_, height_;
+    bool inPlay_;  // a level with its player: only panel buttons take the pad's focus
     float columnY_ = 10;
 };
 
@@ -343,7 +355,7 @@ bool onCreature(const SceneObject& o) {
 }
 
 void addWidgets(Engine& engine, RenderFrame& frame, int width, int height, bool panelShown) {
-    WidgetBuilder builder(frame, width, height);
+    WidgetBuilder builder(frame, width, height, engine.findWithTag("Player") != nullptr);
     for (const auto& o : engine.scene().objects()) {
         if (!o->activeInScene()) continue;
         if (!o->get<ScreenRect>() && onCreature(*o)) continue;
@@ -377,11 +389,8 @@ RenderFrame SceneAdapter::build(Engine& engine, int width, int height) {
 }
 
 bool SceneAdapter::panelShown(Engine& engine) {
-    for (const auto& o : engine.scene().objects()) {
-        if (!o->activeInScene() || !liveButton(*o)) continue;
-        for (const SceneObject* p = o->parent(); p; p = p->parent())
-            if (liveOne<ScreenRect>(*p) && liveImage(*p)) return true;
-    }
+    for (const auto& o : engine.scene().objects())
+        if (o->activeInScene() && liveButton(*o) && onPanel(*o)) return true;
     return false;
 }
 

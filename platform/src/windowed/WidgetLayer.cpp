@@ -59,6 +59,13 @@ Rect WidgetLayer::filledPart(const Rect& r, float fill, FillDirection direction)
     return r;
 }
 
+Vec2 WidgetLayer::toPixels(Vec2 p, int windowWidth, int windowHeight, int drawableWidth,
+                           int drawableHeight) {
+    if (windowWidth <= 0 || windowHeight <= 0) return p;
+    return {p.x * static_cast<float>(drawableWidth) / static_cast<float>(windowWidth),
+            p.y * static_cast<float>(drawableHeight) / static_cast<float>(windowHeight)};
+}
+
 std::unique_ptr<WidgetLayer> WidgetLayer::create(const Window& window, std::string& error) {
     std::unique_ptr<WidgetLayer> layer(new WidgetLayer());
     layer->window_ = window.sdlWindow();
@@ -117,20 +124,37 @@ void WidgetLayer::text(ImDrawList* dl, const std::string& s, const Rect& r, floa
 }
 
 bool WidgetLayer::button(const std::string& id, const Rect& r, const std::string& label, float size,
-                         const Colour& textColour, const Colour& face, bool enabled) {
+                         const Colour& textColour, const Colour& face, bool enabled,
+                         bool focusable) {
     ImDrawList* dl = ImGui::GetWindowDrawList();
     bool clicked = false;
     Colour shown = face;
+    const std::string focused = focus_.shown();
+    bool hasFocus = false;
     if (enabled && r.w > 0 && r.h > 0) {
         ImGui::SetCursorScreenPos(tl(r));
         clicked = ImGui::InvisibleButton(id.c_str(), ImVec2(r.w, r.h));
+        if (focusable) {
+            focusable_.push_back({id, r});
+            hasFocus = id == focused;
+            // The focus presses its button as a click would: once, through the same report.
+            if (id == focusPressed_) {
+                clicked = true;
+                focusPressed_.clear();
+            }
+        }
         if (ImGui::IsItemActive())
             shown = lighter(face, -0.08f);
-        else if (ImGui::IsItemHovered())
+        else if (hasFocus || (focused.empty() && ImGui::IsItemHovered()))
             shown = lighter(face, 0.12f);
     }
     float alpha = enabled ? 1.0f : 0.45f;
     dl->AddRectFilled(tl(r), br(r), rgba(shown, alpha), 6);
+    if (hasFocus) {
+        float ring = std::max(2.0f, r.h * 0.06f);
+        dl->AddRect(ImVec2(r.x - ring, r.y - ring), ImVec2(r.x + r.w + ring, r.y + r.h + ring),
+                    rgba({1, 0.85f, 0.3f, 1}), 6 + ring, 0, ring);
+    }
     Colour tc = textColour;
     tc.a *= alpha;
     text(dl, label, r, size, tc, TextAlign::Centre);
@@ -156,7 +180,7 @@ void WidgetLayer::drawWidget(const WidgetDraw& w, const Rect& r, float scale, bo
             break;
         }
         case WidgetKind::Button:
-            if (button(w.id, r, w.text, size, w.colour, w.backColour, live))
+            if (button(w.id, r, w.text, size, w.colour, w.backColour, live, w.focusable))
                 input.buttonsClicked.push_back(w.id);
             break;
         case WidgetKind::Toggle: {
@@ -231,17 +255,17 @@ void WidgetLayer::drawOverlay(const AdOverlay& ad, int width, int height, float 
         if (secs > 0)
             text(dl, "Close in " + std::to_string(secs), corner, 22 * scale, grey,
                  TextAlign::Right);
-        else if (button(id + "close", corner, "Close X", 22 * scale, white, face, true))
+        else if (button(id + "close", corner, "Close X", 22 * scale, white, face, true, true))
             input.overlaysClosed.push_back(ad.id);
     } else {
         Rect bottom{W - 190 * scale, H - 80 * scale, 170 * scale, 56 * scale};
         if (secs > 0) {
             text(dl, "Reward in " + std::to_string(secs), corner, 22 * scale, grey,
                  TextAlign::Right);
-            if (button(id + "skip", bottom, "Skip", 22 * scale, white, {0.3f, 0.3f, 0.35f, 1},
+            if (button(id + "skip", bottom, "Skip", 22 * scale, white, {0.3f, 0.3f, 0.35f, 1}, true,
                        true))
                 input.overlaysSkipped.push_back(ad.id);
-        } else if (button(id + "close", corner, "Close X", 22 * scale, white, face, true)) {
+        } else if (button(id + "close", corner, "Close X", 22 * scale, white, face, true, true)) {
             input.overlaysClosed.push_back(ad.id);
         }
     }
@@ -279,6 +303,17 @@ void WidgetLayer::draw(const RenderFrame& frame, const std::vector<SDL_Event>& e
     ImGui_ImplOpenGL3_NewFrame();
     ImGui_ImplSDL2_NewFrame();
     ImGuiIO& io = ImGui::GetIO();
+    // The GUI lays out in drawable pixels like the rest of the frame (window size, HUD scale,
+    // touch controls); only the pointer arrives in window points.
+    int windowW = 0, windowH = 0, drawableW = 0, drawableH = 0;
+    SDL_GetWindowSize(window_, &windowW, &windowH);
+    SDL_GL_GetDrawableSize(window_, &drawableW, &drawableH);
+    io.DisplaySize = ImVec2(static_cast<float>(drawableW), static_cast<float>(drawableH));
+    io.DisplayFramebufferScale = ImVec2(1, 1);
+    if (ImGui::IsMousePosValid(&io.MousePos)) {
+        Vec2 p = toPixels({io.MousePos.x, io.MousePos.y}, windowW, windowH, drawableW, drawableH);
+        io.MousePos = ImVec2(p.x, p.y);
+    }
     // While the mouse looks around the pointer is nowhere on the screen.
     if (SDL_GetRelativeMouseMode()) {
         io.MousePos = ImVec2(-FLT_MAX, -FLT_MAX);
@@ -286,8 +321,9 @@ void WidgetLayer::draw(const RenderFrame& frame, const std::vector<SDL_Event>& e
             down = false;
     }
     ImGui::NewFrame();
+    focusPressed_ = focus_.update(focusable_, input);
+    focusable_.clear();
 
-    // The GUI works in window points; on high-density screens the drawable has more pixels.
     float W = io.DisplaySize.x, H = io.DisplaySize.y;
     ImGui::SetNextWindowPos(ImVec2(0, 0));
     ImGui::SetNextWindowSize(ImVec2(W, H));

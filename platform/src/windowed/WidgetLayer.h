@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "ButtonFocus.h"
 #include "FrameInput.h"
 #include "RenderFrame.h"
 
@@ -29,13 +30,19 @@ public:
 
     // Feeds the frame's events to the GUI, lays out and draws everything on top of what is
     // already in the frame buffer, and adds clicks, flips, slider moves, overlay closes and
-    // pointer-over-widget to `input` (fire is dropped while the pointer is on a widget).
+    // pointer-over-widget to `input` (fire is dropped while the pointer is on a widget). A
+    // press of the focused button (gamepad A, Return) is reported as a click on it.
+    // Everything is laid out in drawable pixels, the unit of the window size and HUD scale.
     void draw(const RenderFrame& frame, const std::vector<SDL_Event>& events, FrameInput& input);
 
     // The widget's rectangle on a width x height window.
     static Rect resolve(const WidgetDraw& widget, int width, int height, float uiScale);
     // The filled part of an image's rectangle.
     static Rect filledPart(const Rect& rect, float fill, FillDirection direction);
+    // A pointer position in window points as drawable pixels; on a high-density screen a
+    // window of W x H points has a larger drawable.
+    static Vec2 toPixels(Vec2 point, int windowWidth, int windowHeight, int drawableWidth,
+                         int drawableHeight);
 
 private:
     WidgetLayer() = default;
@@ -45,7 +52,7 @@ private:
     void drawWidget(const WidgetDraw& w, const Rect& r, float scale, bool enabled,
                     FrameInput& input);
     bool button(const std::string& id, const Rect& r, const std::string& label, float size,
-                const Colour& textColour, const Colour& face, bool enabled);
+                const Colour& textColour, const Colour& face, bool enabled, bool focusable);
     void drawOverlay(const AdOverlay& ad, int width, int height, float scale, FrameInput& input);
     void drawTouch(const TouchOverlay& t);
     void drawCrosshair(int width, int height, float scale);
@@ -53,6 +60,9 @@ private:
     ImGuiContext* context_ = nullptr;
     std::vector<std::pair<float, ImFont*>> fonts_;  // by rasterised size, smallest first
     SDL_Window* window_ = nullptr;
+    ButtonFocus focus_;
+    std::vector<ButtonFocus::Target> focusable_;  // the buttons drawn last frame that can take it
+    std::string focusPressed_;                    // the button the focus presses this frame
 };
 
 }  // namespace eng::windowed
