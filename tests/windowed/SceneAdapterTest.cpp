@@ -400,7 +400,8 @@ TEST_F(SceneAdapterTest, PadFocusTakesMenuAndPanelButtonsOnly) {
     add<ScreenRect>(resume, "ScreenRect");
     auto& resumeButton = add<Button>(resume, "Button");
     auto focusable = [&](const Component& c) {
-        const WidgetDraw* w = widget(SceneAdapter::build(engine, 1280, 720), c);
+        const RenderFrame frame = SceneAdapter::build(engine, 1280, 720);  // outlives `w`
+        const WidgetDraw* w = widget(frame, c);
         EXPECT_NE(w, nullptr) << c.object().name();
         return w && w->focusable;
     };

@@ -10,6 +10,10 @@
 extern "C" __attribute__((weak)) const char* __lsan_default_suppressions() {
     return "leak:libdbus-1.so\n";
 }
+// The list of suppressions used would follow the game's last line on stderr.
+extern "C" __attribute__((weak)) const char* __lsan_default_options() {
+    return "print_suppressions=0";
+}
 
 namespace eng::windowed {
 namespace {
