@@ -84,7 +84,7 @@ TEST(Keys, ScancodesMapToTheGameKeys) {
         {SDL_SCANCODE_RETURN, Key::Return}, {SDL_SCANCODE_KP_ENTER, Key::Return},
         {SDL_SCANCODE_W, Key::W},           {SDL_SCANCODE_Z, Key::Z},
         {SDL_SCANCODE_0, Key::Digit0},      {SDL_SCANCODE_1, Key::Digit1},
-        {SDL_SCANCODE_9, Key::Digit9},      {SDL_SCANCODE_RSHIFT, Key::Shift},
+        {SDL_SCANCODE_9, Key::Digit9},      {SDL_SCANCODE_RSHIFT, Key::RightShift},
         {SDL_SCANCODE_LEFT, Key::Left},     {SDL_SCANCODE_F5, Key::Count},
     };
     for (auto [code, expected] : cases)

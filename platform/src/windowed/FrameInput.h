@@ -7,57 +7,12 @@
 #include <vector>
 
 #include "RenderFrame.h"
+#include "eng/Input.h"
 
 namespace eng::windowed {
 
-enum class Key {
-    Escape,  // also the phone's back key and the gamepad's B / Back buttons
-    Return,
-    Space,
-    Up,
-    Down,
-    Left,
-    Right,
-    Shift,
-    Tab,
-    A,
-    B,
-    C,
-    D,
-    E,
-    F,
-    G,
-    H,
-    I,
-    J,
-    K,
-    L,
-    M,
-    N,
-    O,
-    P,
-    Q,
-    R,
-    S,
-    T,
-    U,
-    V,
-    W,
-    X,
-    Y,
-    Z,
-    Digit0,
-    Digit1,
-    Digit2,
-    Digit3,
-    Digit4,
-    Digit5,
-    Digit6,
-    Digit7,
-    Digit8,
-    Digit9,
-    Count
-};
+// The engine's keys: Escape is also the phone's back key and the gamepad's B / Back / Start.
+using Key = eng::Key;
 inline constexpr int kKeyCount = static_cast<int>(Key::Count);
 
 // Layout of the on-screen touch controls, in window pixels, so the widget layer can draw them.

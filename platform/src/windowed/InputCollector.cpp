@@ -82,10 +82,9 @@ Key InputCollector::keyFor(SDL_Scancode code) {
         case SDL_SCANCODE_RIGHT:
             return Key::Right;
         case SDL_SCANCODE_LSHIFT:
+            return Key::LeftShift;
         case SDL_SCANCODE_RSHIFT:
-            return Key::Shift;
-        case SDL_SCANCODE_TAB:
-            return Key::Tab;
+            return Key::RightShift;
         default:
             return Key::Count;
     }

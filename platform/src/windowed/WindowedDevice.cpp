@@ -29,16 +29,6 @@ constexpr double kMaxFrameSeconds = 0.1;
 // How fast a gamepad's right stick turns the view, in mouse pixels per second at full tilt.
 constexpr float kStickPixelsPerSecond = 900;
 
-// The window's keys in the engine's terms; the window's Tab has no engine key.
-std::optional<Key> engineKey(windowed::Key k) {
-    using W = windowed::Key;
-    static_assert(static_cast<int>(W::Shift) == static_cast<int>(Key::LeftShift));
-    static_assert(static_cast<int>(W::A) == static_cast<int>(Key::A));
-    static_assert(static_cast<int>(W::Digit9) == static_cast<int>(Key::Digit9));
-    if (k == W::Tab || k == W::Count) return std::nullopt;
-    return static_cast<Key>(static_cast<int>(k));
-}
-
 }  // namespace
 
 struct WindowedDevice::Parts {
@@ -88,10 +78,8 @@ struct WindowedDevice::Parts {
 
     void feedInput(Engine& engine) {
         Input& in = engine.input();
-        for (int i = 0; i < windowed::kKeyCount; ++i) {
-            auto k = static_cast<windowed::Key>(i);
-            if (std::optional<Key> key = engineKey(k)) in.setKey(*key, input.isHeld(k));
-        }
+        for (int i = 0; i < windowed::kKeyCount; ++i)
+            in.setKey(static_cast<Key>(i), input.isHeld(static_cast<Key>(i)));
         // A press on a widget is the widget's, not a shot.
         bool onWidget = pointerWasOverWidget && input.mouseLeft;
         in.setMouseButton(0, input.fireHeld && !onWidget);
