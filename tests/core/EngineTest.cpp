@@ -55,9 +55,7 @@ protected:
         content = std::make_unique<testing_support::TestContent>(names);
         for (auto& s : scenes)
             content->scene(s.first, s.second);
-        eng::EngineConfig cfg;
-        cfg.contentDir = content->dir();
-        cfg.useEnvironment = false;
+        eng::EngineConfig cfg = content->config();
         engine = std::make_unique<eng::Engine>(cfg, device);
         engine->log().setEchoToStderr(false);
         engine->log().setSink([this](const std::string& l) { log.push_back(l); });
@@ -438,9 +436,7 @@ TEST(ContentFilesTest, BrokenCataloguesNameTheFile) {
         SCOPED_TRACE(c.text);
         testing_support::TestContent content({"one"});
         content.write(c.file, c.text);
-        eng::EngineConfig cfg;
-        cfg.contentDir = content.dir();
-        cfg.useEnvironment = false;
+        eng::EngineConfig cfg = content.config();
         std::string message;
         try {
             eng::Engine engine(cfg, device);

@@ -83,9 +83,7 @@ protected:
             std::vector<std::string>{"menu", "level"});
         content->scene("menu", json);
         content->scene("level", R"({"objects": [{"name": "arrived"}]})");
-        eng::EngineConfig cfg;
-        cfg.contentDir = content->dir();
-        cfg.useEnvironment = false;
+        eng::EngineConfig cfg = content->config();
         engine = std::make_unique<eng::Engine>(cfg, device);
         engine->log().setEchoToStderr(false);
         game::registerFoundationComponents(engine->registry());

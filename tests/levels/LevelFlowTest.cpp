@@ -6,6 +6,7 @@
 #include <string>
 
 #include "GameSetup.h"
+#include "LevelSceneFixture.h"
 #include "eng/Engine.h"
 #include "eng/HeadlessDevice.h"
 #include "eng/Image.h"
@@ -17,11 +18,8 @@
 #include "levels/InGamelevle.h"
 #include "levels/InGamelevleGreen.h"
 #include "levels/KitAdditions.h"
-#include "support/TestContent.h"
 
 namespace {
-
-using testing_support::TestContent;
 
 // Stands in for the ad manager under its scene name and counts the interstitials asked of it.
 class CountingAdManager : public eng::Component {
@@ -31,31 +29,19 @@ public:
 };
 int CountingAdManager::shows = 0;
 
-class LevelFlowTest : public ::testing::Test {
+class LevelFlowTest : public LevelSceneFixture {
 protected:
     void SetUp() override {
-        app::registerGameStatics();
-        eng::statics().resetAll();
+        LevelSceneFixture::SetUp();
         CountingAdManager::shows = 0;
     }
     void start(const std::string& sceneJson) {
-        content_.scene("Level", sceneJson);
-        eng::EngineConfig cfg;
-        cfg.contentDir = content_.dir();
-        cfg.useEnvironment = false;
-        engine_ = std::make_unique<eng::Engine>(cfg, device_);
-        engine_->log().setEchoToStderr(false);
-        setup_ = std::make_unique<app::GameSetup>(*engine_);
         // Replaces the real manager's entry by its name.
-        engine_->registry()
-            .add<CountingAdManager>("AddCallManager2019")
-            .handler("ShowAllAddsMediation", &CountingAdManager::ShowAllAddsMediation);
-        engine_->loadFirstScene("Level");
+        LevelSceneFixture::start(sceneJson, [](eng::Registry& r) {
+            r.add<CountingAdManager>("AddCallManager2019")
+                .handler("ShowAllAddsMediation", &CountingAdManager::ShowAllAddsMediation);
+        });
         frames(1);
-    }
-    void frames(int n) {
-        for (int i = 0; i < n; ++i)
-            engine_->runFrame();
     }
     // Runs a handler as a button bound to it would.
     void press(const std::string& type, const std::string& handler) {
@@ -66,15 +52,6 @@ protected:
     bool shown(const std::string& name) const {
         return engine_->scene().findAny(name)->activeSelf();
     }
-    void TearDown() override {
-        setup_.reset();
-        engine_.reset();
-    }
-
-    TestContent content_{{"Level", "Game menu"}};
-    eng::HeadlessDevice device_{0.1};
-    std::unique_ptr<eng::Engine> engine_;
-    std::unique_ptr<app::GameSetup> setup_;
 };
 
 // The flow of one controller type with its dialogs, and the ad manager object `manager`.

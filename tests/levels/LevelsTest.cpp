@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "GameSetup.h"
+#include "LevelSceneFixture.h"
 #include "eng/Engine.h"
 #include "eng/HeadlessDevice.h"
 #include "eng/Statics.h"
@@ -17,11 +18,8 @@
 #include "levels/LevelsController.h"
 #include "levels/TriggerHostage.h"
 #include "levels/WaveLevel.h"
-#include "support/TestContent.h"
 
 namespace {
-
-using testing_support::TestContent;
 
 // A harmless creature template of the given name.
 std::string mob(const std::string& name) {
@@ -29,27 +27,12 @@ std::string mob(const std::string& name) {
     {"type": "CapsuleCollider"}, {"type": "CreatureAI", "hitPoints": 10, "sightRange": 0, "attackDamage": 0}]}})";
 }
 
-class LevelsTest : public ::testing::Test {
+class LevelsTest : public LevelSceneFixture {
 protected:
     void SetUp() override {
-        app::registerGameStatics();  // so the app-start values are registered before any test sets
-                                     // one
-        eng::statics().resetAll();
+        LevelSceneFixture::SetUp();
         for (const char* name : {"LowPoly", "redmob", "Mob"})
             content_.objectTemplate(name, mob(name));
-    }
-    void start(const std::string& sceneJson) {
-        content_.scene("Level", sceneJson);
-        eng::EngineConfig cfg;
-        cfg.contentDir = content_.dir();
-        cfg.useEnvironment = false;
-        engine_ = std::make_unique<eng::Engine>(cfg, device_);
-        setup_ = std::make_unique<app::GameSetup>(*engine_);
-        engine_->loadFirstScene("Level");
-    }
-    void frames(int n) {
-        for (int i = 0; i < n; ++i)
-            engine_->runFrame();
     }
     int count(const std::string& name) const {
         int n = 0;
@@ -65,15 +48,6 @@ protected:
         }
         FAIL() << "no living " << name;
     }
-    void TearDown() override {
-        setup_.reset();
-        engine_.reset();
-    }
-
-    TestContent content_{{"Level", "Game menu"}};
-    eng::HeadlessDevice device_{0.1};
-    std::unique_ptr<eng::Engine> engine_;
-    std::unique_ptr<app::GameSetup> setup_;
 };
 
 const char* kLevel1Scene = R"({"objects": [

@@ -45,9 +45,7 @@ protected:
         content->scene("arena", sceneJson);
         for (auto& [name, json] : templates)
             content->objectTemplate(name, json);
-        eng::EngineConfig cfg;
-        cfg.contentDir = content->dir();
-        cfg.useEnvironment = false;
+        eng::EngineConfig cfg = content->config();
         engine = std::make_unique<eng::Engine>(cfg, device);
         engine->log().setEchoToStderr(false);
         engine->log().setSink([this](const std::string& l) { log.push_back(l); });

@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "eng/Engine.h"
+
 namespace testing_support {
 
 class TestContent {
@@ -42,6 +44,13 @@ public:
         write("templates/" + name + ".json", json);
     }
     std::string dir() const { return dir_.string(); }
+    // An engine configuration on this content: a store in memory, no environment settings.
+    eng::EngineConfig config() const {
+        eng::EngineConfig cfg;
+        cfg.contentDir = dir();
+        cfg.useEnvironment = false;
+        return cfg;
+    }
 
 private:
     std::filesystem::path dir_;
