@@ -266,6 +266,23 @@ protected:
         return all;
     }
 
+    // Draws one frame (the widgets too when asked), saves it as `name` in the test output
+    // folder and reads it back into `image`.
+    ::testing::AssertionResult shoot(const std::string& name, bool withWidgets, Image& image) {
+        FrameInput in = window->poll();
+        renderer->draw(frame, in.windowWidth, in.windowHeight);
+        if (withWidgets) widgets->draw(frame, window->events(), in);
+        fs::path png = fs::path(TARN_TEST_OUTPUT_DIR) / name;
+        std::string error;
+        bool saved = Screenshot::capture(renderer->gl(), in.windowWidth, in.windowHeight,
+                                         png.string(), error);
+        window->present();
+        if (!saved) return ::testing::AssertionFailure() << error;
+        if (!image.load(png.string()))
+            return ::testing::AssertionFailure() << "cannot read " << png;
+        return ::testing::AssertionSuccess();
+    }
+
     static void merge(FrameInput& all, const FrameInput& in) {
         auto add = [](auto& to, const auto& from) {
             to.insert(to.end(), from.begin(), from.end());
@@ -375,17 +392,8 @@ TEST_F(LiveWindow, GamepadFocusesAndPressesButtons) {
     EXPECT_TRUE(f.buttonsClicked.empty());
 
     // The focused button is drawn with a ring around it.
-    FrameInput in = window->poll();
-    renderer->draw(frame, in.windowWidth, in.windowHeight);
-    widgets->draw(frame, window->events(), in);
-    fs::path png = fs::path(TARN_TEST_OUTPUT_DIR) / "pad_focus.png";
-    std::string error;
-    ASSERT_TRUE(
-        Screenshot::capture(renderer->gl(), in.windowWidth, in.windowHeight, png.string(), error))
-        << error;
-    window->present();
     Image image;
-    ASSERT_TRUE(image.load(png.string()));
+    ASSERT_TRUE(shoot("pad_focus.png", true, image));
     auto ring = [](int r, int g, int b) { return r > 200 && g > 170 && b < 120; };
     EXPECT_GT(image.count(110, 376, 290, 380, ring), 300) << "around stop";
     EXPECT_EQ(image.count(110, 96, 290, 100, ring), 0) << "not around go";
@@ -418,16 +426,8 @@ TEST_F(LiveWindow, WeaponShowsOverAWallCloseInFront) {
     ASSERT_TRUE(s);
     int x = static_cast<int>(s->x), y = static_cast<int>(s->y);
 
-    FrameInput in = window->poll();
-    renderer->draw(frame, in.windowWidth, in.windowHeight);
-    fs::path png = fs::path(TARN_TEST_OUTPUT_DIR) / "weapon_in_front.png";
-    std::string error;
-    ASSERT_TRUE(
-        Screenshot::capture(renderer->gl(), in.windowWidth, in.windowHeight, png.string(), error))
-        << error;
-    window->present();
     Image image;
-    ASSERT_TRUE(image.load(png.string()));
+    ASSERT_TRUE(shoot("weapon_in_front.png", false, image));
     auto red = [](int r, int g, int b) { return r > 120 && g < 60 && b < 60; };
     auto dark = [](int r, int g, int b) { return r < 90 && g < 90 && b < 90; };
     EXPECT_GT(image.count(0, 0, 200, 200, red), 200 * 200 * 9 / 10) << "the wall fills the view";
