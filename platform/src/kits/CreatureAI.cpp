@@ -1,11 +1,14 @@
 #include "eng/kits/CreatureAI.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <nlohmann/json.hpp>
 #include <string>
+#include <vector>
 
 #include "eng/Collider.h"
 #include "eng/Engine.h"
+#include "eng/Scene.h"
 #include "eng/SceneObject.h"
 #include "eng/Text.h"
 #include "eng/kits/KitHooks.h"
@@ -20,7 +23,33 @@ constexpr double kCombatTextSeconds = 1;  // how long a number stays
 constexpr float kDeathWaitSeconds = 2;
 constexpr float kPersonalSpace = 1.2f;  // metres kept between two living creatures
 constexpr float kPartingRate = 6;       // share of the overlap undone per second
+
+// The creatures of the running scene in scene order, gathered once a frame rather than by
+// every creature over every object. Within a frame objects only join a scene, at its end;
+// they leave at the frame's end, and a creature that goes empties the list.
+struct Flock {
+    const Scene* scene = nullptr;
+    uint64_t frame = 0;
+    size_t scanned = 0;  // objects of the scene looked at so far
+    std::vector<const CreatureAI*> creatures;
+};
+Flock gFlock;
+
+const std::vector<const CreatureAI*>& flockOf(Engine& engine) {
+    const Scene& scene = engine.scene();
+    const uint64_t frame = engine.time().frameCount();
+    if (gFlock.scene != &scene || gFlock.frame != frame) gFlock = {&scene, frame, 0, {}};
+    const auto& objects = scene.objects();
+    for (; gFlock.scanned < objects.size(); ++gFlock.scanned)
+        if (const auto* c = objects[gFlock.scanned]->get<CreatureAI>())
+            gFlock.creatures.push_back(c);
+    return gFlock.creatures;
+}
 }  // namespace
+
+void CreatureAI::onDestroyed() {
+    gFlock = {};
+}
 
 SceneObject* CreatureAI::target() const {
     SceneObject* player = engine().findWithTag("Player");
@@ -88,11 +117,9 @@ void CreatureAI::moveToward(const Vec3& point, float step) {
 void CreatureAI::keepApart(float dt) {
     const Vec3 here = object().position();
     Vec3 push;
-    for (const auto& o : engine().scene().objects()) {
-        if (o.get() == &object()) continue;
-        const CreatureAI* other = o->get<CreatureAI>();
-        if (!other || other->dead() || !other->live()) continue;
-        Vec3 away = here - o->position();
+    for (const CreatureAI* other : flockOf(engine())) {
+        if (other == this || other->dead() || !other->live()) continue;
+        Vec3 away = here - other->object().position();
         if (!flying) away.y = 0;
         float d = away.length();
         if (d >= kPersonalSpace) continue;

@@ -41,6 +41,7 @@ public:
 
     void onStarted() override;
     void onFrame() override;
+    void onDestroyed() override;
     void dumpState(nlohmann::json& entry) const override;
 
 private:
