@@ -3,10 +3,7 @@
 // scenes written to a temporary content folder. Build index 0 is "First", 1 "Reward", 2
 // "Level". Ad settings are given per test; loads fill at once unless a test says otherwise.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
-#include <filesystem>
-#include <fstream>
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <string>
@@ -19,6 +16,7 @@
 #include "eng/Statics.h"
 #include "eng/Text.h"
 #include "eng/Widgets.h"
+#include "tests/support/TestContent.h"
 
 class AdsSceneFixture : public ::testing::Test {
 protected:
@@ -26,14 +24,6 @@ protected:
     static constexpr const char* kSecret = "s3cr3t-SIGNATURE-9f2c";
 
     AdsSceneFixture() {
-        static int counter = 0;
-        dir_ = std::filesystem::temp_directory_path() /
-               ("tarnvale-ads-" + std::to_string(::getpid()) + "-" + std::to_string(counter++));
-        std::filesystem::remove_all(dir_);
-        std::filesystem::create_directories(dir_ / "scenes");
-        std::filesystem::create_directories(dir_ / "templates");
-        write("build.json", R"({"scenes": ["First", "Reward", "Level"]})");
-        write("audio.json", R"({"click": {"duration": 0.5}})");
         settings = {{"ads.vendor.game_id", "1234567"},
                     {"ads.chartboost.app_id", "cb-app"},
                     {"ads.chartboost.app_signature", kSecret},
@@ -49,29 +39,21 @@ protected:
             settings[std::string("ads.") + n + ".fill_rate"] = "1";
             settings[std::string("ads.") + n + ".load_delay"] = "0";
         }
-        for (const char* s : {"First", "Reward", "Level"})
-            scene(s, R"({"objects": []})");
         eng::statics().resetAll();
     }
     ~AdsSceneFixture() override {
         ads.reset();
         engine.reset();
-        std::filesystem::remove_all(dir_);
     }
 
-    void write(const std::string& rel, const std::string& text) const {
-        std::ofstream(dir_ / rel) << text;
-    }
     void scene(const std::string& name, const std::string& json) const {
-        write("scenes/" + name + ".json", json);
+        content_.scene(name, json);
     }
 
     // Makes the engine and the ad system and loads `first`; the scene has started afterwards.
     void start(const std::string& first = "First") {
-        write("settings.json", settings.dump());
-        eng::EngineConfig cfg;
-        cfg.contentDir = dir_.string();
-        cfg.useEnvironment = false;
+        content_.write("settings.json", settings.dump());
+        eng::EngineConfig cfg = content_.config();
         cfg.seed = 5;
         engine = std::make_unique<eng::Engine>(cfg, device);
         engine->log().setEchoToStderr(false);
@@ -148,5 +130,5 @@ protected:
     std::vector<std::string> log;
 
 private:
-    std::filesystem::path dir_;
+    testing_support::TestContent content_{{"First", "Reward", "Level"}};
 };
