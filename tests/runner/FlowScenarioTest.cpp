@@ -11,8 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "HeadlessRunner.h"
-#include "Options.h"
+#include "Program.h"
 #include "eng/Statics.h"
 
 namespace {
@@ -75,7 +74,7 @@ protected:
                                          path("s.txt")};
         args.insert(args.end(), flags.begin(), flags.end());
         eng::statics().resetAll();
-        return app::runHeadless(app::parseOptions(args));
+        return app::runProgram(args);
     }
     // Plays the first level of "snow green" from the first scene.
     int playLevel1(const std::string& scenario) {

@@ -10,6 +10,7 @@
 
 #include "HeadlessRunner.h"
 #include "Options.h"
+#include "Program.h"
 #include "eng/Statics.h"
 
 namespace {
@@ -38,16 +39,9 @@ protected:
         ss << in.rdbuf();
         return ss.str();
     }
-    // As the program does: a flag or file refused while reading the flags exits with 2.
-    int run(std::vector<std::string> args) {
+    int run(const std::vector<std::string>& args) {
         eng::statics().resetAll();
-        app::Options options;
-        try {
-            options = app::parseOptions(args);
-        } catch (const std::runtime_error&) {
-            return 2;
-        }
-        return app::runHeadless(options);
+        return app::runProgram(args);
     }
 
     fs::path dir;
