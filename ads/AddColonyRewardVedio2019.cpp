@@ -47,12 +47,7 @@ void AddColonyRewardVedio2019::rewardGranted(bool success) {
         return;
     }
     VantorRewardedVedio2019::writeStatus(engine(), kStatusLabel, "User Rewarded");
-    if (!awaitingReward_) {
-        engine().logLine("AdColony reward ignored: no opened video awaits one");
-        return;
-    }
-    awaitingReward_ = false;
-    if (auto* settings = rewardSettingsOf(*this)) settings->creditReward();
+    creditAwaitedReward(*this, awaitingReward_, "AdColony");
 }
 
 }  // namespace game

@@ -33,12 +33,7 @@ void AppLovinRewardedVedio2019::onAppLovinEventReceived(const std::string& text)
     auto has = [&text](const char* marker) { return text.find(marker) != std::string::npos; };
     if (has(AppLovin::kRewardApproved)) {
         VantorRewardedVedio2019::writeStatus(engine(), kStatusLabel, "User Rewarded");
-        if (!awaitingReward_) {
-            engine().logLine("AppLovin reward ignored: no video of this button awaits one");
-            return;
-        }
-        awaitingReward_ = false;
-        if (auto* settings = rewardSettingsOf(*this)) settings->creditReward();
+        creditAwaitedReward(*this, awaitingReward_, "AppLovin");
     } else if (has(AppLovin::kLoadedRewarded)) {
     } else if (has(AppLovin::kLoadRewardedFailed)) {
         VantorRewardedVedio2019::writeStatus(engine(), kStatusLabel, "LoadFail Add");

@@ -26,12 +26,7 @@ void ChartboostRewadedVedio2019::onEnabled() {
     };
     listeners_.push_back(cb.onRewardedVideoCompleted([this](const std::string&, int) {
         status("Complete Vedio, Reward User Here");
-        if (!awaitingReward_) {
-            engine().logLine("Chartboost reward ignored: no video of this button awaits one");
-            return;
-        }
-        awaitingReward_ = false;
-        if (auto* settings = rewardSettingsOf(*this)) settings->creditReward();
+        creditAwaitedReward(*this, awaitingReward_, "Chartboost");
     }));
     listeners_.push_back(
         cb.onFailedToLoad([this](AdKind kind, const std::string&, const std::string&) {

@@ -82,4 +82,13 @@ VantorRewardedVedio2019* rewardSettingsOf(eng::Component& link) {
     return settings;
 }
 
+void creditAwaitedReward(eng::Component& link, bool& awaiting, const char* network) {
+    if (!awaiting) {
+        link.engine().logLine(std::string(network) + " reward ignored: no video awaits one");
+        return;
+    }
+    awaiting = false;
+    if (auto* settings = rewardSettingsOf(link)) settings->creditReward();
+}
+
 }  // namespace game

@@ -41,4 +41,8 @@ private:
 // carries none.
 VantorRewardedVedio2019* rewardSettingsOf(eng::Component& link);
 
+// A later link's reward event: credits once per video that awaits one (`awaiting`, cleared
+// here); a repeated or stray event logs that `network`'s reward was ignored.
+void creditAwaitedReward(eng::Component& link, bool& awaiting, const char* network);
+
 }  // namespace game
