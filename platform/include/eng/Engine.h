@@ -189,6 +189,10 @@ private:
     void switchScene(std::unique_ptr<Scene> next);
     void destroyObjectNow(SceneObject& object);
     void teardownScene(Scene& scene);
+    // Disables, then destroys, the components of these objects (the objects stay in the scene).
+    void retire(const std::vector<SceneObject*>& objects);
+    // Reads, parses and builds the scene at this build index at once; throws LoadError.
+    std::unique_ptr<Scene> buildScene(int index);
     void activateScene(Scene& scene);
     // The created step of every component, then the enabled step of those that are live.
     void bringToLife(const std::vector<Component*>& comps);

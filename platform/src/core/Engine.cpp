@@ -262,13 +262,17 @@ void Engine::loadFirstScene(const std::string& nameOrIndex) {
         if (index >= static_cast<int>(buildList_.size())) index = -1;
     }
     if (index < 0) throw LoadError("no scene \"" + nameOrIndex + "\" in the build list");
+    switchScene(buildScene(index));
+}
+
+std::unique_ptr<Scene> Engine::buildScene(int index) {
     auto next = std::make_unique<Scene>(*this, buildList_[static_cast<size_t>(index)], index);
     std::string file = sceneFile(contentDir_, next->name());
     SceneBuilder b(*this, *next, file);
     b.parseScene(SceneBuilder::readFile(file));
     b.buildSome(b.totalCount());
     b.finish();
-    switchScene(std::move(next));
+    return next;
 }
 
 void Engine::switchScene(std::unique_ptr<Scene> next) {
@@ -295,19 +299,27 @@ void Engine::switchScene(std::unique_ptr<Scene> next) {
 }
 
 void Engine::teardownScene(Scene& scene) {
+    std::vector<SceneObject*> all;
     for (auto& o : scene.objects_)
+        all.push_back(o.get());
+    retire(all);
+    scene.objects_.clear();
+}
+
+void Engine::retire(const std::vector<SceneObject*>& objects) {
+    // Every disabled step first, then every destroyed step, in the order given.
+    for (SceneObject* o : objects)
         for (auto& c : o->components_)
             if (c->liveNotified_) {
                 c->liveNotified_ = false;
                 c->onDisabled();
             }
-    for (auto& o : scene.objects_)
+    for (SceneObject* o : objects)
         for (auto& c : o->components_) {
             if (c->created_ && !c->destroyed_) c->onDestroyed();
             c->destroyed_ = true;
             forgetComponent(*c);
         }
-    scene.objects_.clear();
 }
 
 void Engine::activateScene(Scene& scene) {
@@ -392,19 +404,7 @@ void Engine::destroyObjectNow(SceneObject& object) {
         for (SceneObject* ch : o->children_)
             stack.push_back(ch);
     }
-    for (SceneObject* o : doomed)
-        for (auto& c : o->components_) {
-            if (c->liveNotified_) {
-                c->liveNotified_ = false;
-                c->onDisabled();
-            }
-        }
-    for (SceneObject* o : doomed)
-        for (auto& c : o->components_) {
-            if (c->created_ && !c->destroyed_) c->onDestroyed();
-            c->destroyed_ = true;
-            forgetComponent(*c);
-        }
+    retire(doomed);
     if (object.parent_) {
         auto& sib = object.parent_->children_;
         sib.erase(std::remove(sib.begin(), sib.end(), &object), sib.end());
@@ -454,13 +454,8 @@ void Engine::cancelScheduled(Component& owner, const std::string& handler) {
 }
 
 void Engine::forgetComponent(Component& c) {
-    for (auto& r : routines_)
-        if (r.owner == &c) {
-            r.owner = nullptr;
-            r.routine.reset();
-        }
-    for (auto& call : calls_)
-        if (call.owner == &c) call.owner = nullptr;
+    stopRoutines(c);
+    cancelScheduled(c, "");
 }
 
 void Engine::runRoutinesAndCalls() {
@@ -596,14 +591,8 @@ void Engine::endOfFrame() {
     if (pendingLoad_) {
         int index = *pendingLoad_;
         pendingLoad_.reset();
-        auto next = std::make_unique<Scene>(*this, buildList_[static_cast<size_t>(index)], index);
-        std::string file = sceneFile(contentDir_, next->name());
         try {
-            SceneBuilder b(*this, *next, file);
-            b.parseScene(SceneBuilder::readFile(file));
-            b.buildSome(b.totalCount());
-            b.finish();
-            switchScene(std::move(next));
+            switchScene(buildScene(index));
         } catch (const LoadError& e) {
             logLine(std::string("Scene load failed: ") + e.what());
         }
