@@ -4,13 +4,9 @@
 #include <iostream>
 
 #include "Autoplay.h"
-#include "GameSetup.h"
-#include "Scenario.h"
-#include "ScenarioPlayer.h"
-#include "StateDump.h"
+#include "GameRun.h"
 #include "eng/Engine.h"
 #include "eng/HeadlessDevice.h"
-#include "eng/Statics.h"
 
 namespace app {
 
@@ -38,33 +34,10 @@ constexpr long kAutoplayFrameCap = 216000;
 
 int run(const Options& o) {
     eng::HeadlessDevice device(o.dt);
-    eng::EngineConfig cfg = engineConfig(o);
-    std::unique_ptr<eng::Engine> enginePtr;
-    try {
-        enginePtr = std::make_unique<eng::Engine>(cfg, device);
-    } catch (const std::runtime_error& e) {
-        throw RunFailure{2, e.what()};
-    }
-    eng::Engine& engine = *enginePtr;
-    if (!o.logPath.empty() && !engine.log().openFile(o.logPath))
-        throw RunFailure{2, o.logPath + ": cannot be written"};
-
-    GameSetup setup(engine);
-    ScenarioVerbs verbs;
-    setup.addVerbs(verbs);
-    StateDump dump;
-    setup.addDumpSections(dump);
-    ScenarioPlayer scenario(engine, o.scenarioPath, verbs, dump);
-
-    for (auto& [name, value] : o.statics) {
-        std::string err = eng::statics().set(name, value);
-        if (!err.empty()) throw RunFailure{2, "--static: " + err};
-    }
-    try {
-        engine.loadFirstScene(o.startScene);
-    } catch (const eng::LoadError& e) {
-        throw RunFailure{2, std::string("cannot start: ") + e.what()};
-    }
+    GameRun game(o, device);
+    eng::Engine& engine = *game.engine;
+    ScenarioPlayer& scenario = *game.scenario;
+    const StateDump& dump = game.dump;
 
     std::unique_ptr<Autoplay> bot;
     if (o.autoplayLevels) bot = std::make_unique<Autoplay>(engine, *o.autoplayLevels);

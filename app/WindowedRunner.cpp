@@ -6,12 +6,8 @@
 #include <memory>
 #include <string>
 
-#include "GameSetup.h"
-#include "HeadlessRunner.h"
-#include "ScenarioPlayer.h"
-#include "StateDump.h"
+#include "GameRun.h"
 #include "eng/Engine.h"
-#include "eng/Statics.h"
 #include "eng/WindowedDevice.h"
 
 namespace app {
@@ -41,37 +37,15 @@ int runWindowed(const Options& o) {
     if (!device->soundProblem().empty())
         std::cerr << "tarnvale: playing without sound: " << device->soundProblem() << '\n';
 
-    eng::EngineConfig cfg = engineConfig(o);
-    std::unique_ptr<eng::Engine> enginePtr;
+    std::unique_ptr<GameRun> game;
     try {
-        enginePtr = std::make_unique<eng::Engine>(cfg, *device);
-    } catch (const std::runtime_error& e) {
-        return fail(e.what());
-    }
-    eng::Engine& engine = *enginePtr;
-    if (!o.logPath.empty() && !engine.log().openFile(o.logPath))
-        return fail(o.logPath + ": cannot be written");
-
-    GameSetup setup(engine);
-    ScenarioVerbs verbs;
-    setup.addVerbs(verbs);
-    StateDump dump;
-    setup.addDumpSections(dump);
-    std::unique_ptr<ScenarioPlayer> scenario;
-    try {
-        scenario = std::make_unique<ScenarioPlayer>(engine, o.scenarioPath, verbs, dump);
+        game = std::make_unique<GameRun>(o, *device);
     } catch (const RunFailure& f) {
-        return fail(f.message);
+        std::cerr << "tarnvale: " << f.message << '\n';
+        return f.code;
     }
-    for (auto& [name, value] : o.statics) {
-        std::string err = eng::statics().set(name, value);
-        if (!err.empty()) return fail("--static: " + err);
-    }
-    try {
-        engine.loadFirstScene(o.startScene);
-    } catch (const eng::LoadError& e) {
-        return fail(std::string("cannot start: ") + e.what());
-    }
+    eng::Engine& engine = *game->engine;
+    ScenarioPlayer* scenario = game->scenario.get();
     device->attach(engine);
 
     const long limit = o.frames ? *o.frames : -1;
