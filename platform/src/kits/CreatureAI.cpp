@@ -24,26 +24,46 @@ constexpr float kDeathWaitSeconds = 2;
 constexpr float kPersonalSpace = 1.2f;  // metres kept between two living creatures
 constexpr float kPartingRate = 6;       // share of the overlap undone per second
 
-// The creatures of the running scene in scene order, gathered once a frame rather than by
-// every creature over every object. Within a frame objects only join a scene, at its end;
-// they leave at the frame's end, and a creature that goes empties the list.
+// The creatures of the running scene in scene order, and the player they go for, gathered
+// once a frame rather than by every creature over every object. Within a frame objects only
+// join a scene, at its end; they leave at the frame's end, and a creature that goes empties
+// the list.
 struct Flock {
     const Scene* scene = nullptr;
     uint64_t frame = 0;
     size_t scanned = 0;  // objects of the scene looked at so far
     std::vector<const CreatureAI*> creatures;
+    bool playerLooked = false;
+    SceneObject* player = nullptr;
 };
 Flock gFlock;
 
-const std::vector<const CreatureAI*>& flockOf(Engine& engine) {
+Flock& flockOf(Engine& engine) {
     const Scene& scene = engine.scene();
     const uint64_t frame = engine.time().frameCount();
     if (gFlock.scene != &scene || gFlock.frame != frame) gFlock = {&scene, frame, 0, {}};
-    const auto& objects = scene.objects();
-    for (; gFlock.scanned < objects.size(); ++gFlock.scanned)
-        if (const auto* c = objects[gFlock.scanned]->get<CreatureAI>())
-            gFlock.creatures.push_back(c);
-    return gFlock.creatures;
+    return gFlock;
+}
+
+const std::vector<const CreatureAI*>& creaturesOf(Engine& engine) {
+    Flock& flock = flockOf(engine);
+    const auto& objects = flock.scene->objects();
+    for (; flock.scanned < objects.size(); ++flock.scanned)
+        if (const auto* c = objects[flock.scanned]->get<CreatureAI>()) flock.creatures.push_back(c);
+    return flock.creatures;
+}
+
+// The first active object tagged "Player", looked up again only when the one found earlier
+// in the frame no longer answers to that.
+SceneObject* playerOf(Engine& engine) {
+    Flock& flock = flockOf(engine);
+    SceneObject* p = flock.player;
+    if (!flock.playerLooked ||
+        (p && (p->tag() != "Player" || p->destroyPending() || !p->activeInScene()))) {
+        flock.player = engine.findWithTag("Player");
+        flock.playerLooked = true;
+    }
+    return flock.player;
 }
 }  // namespace
 
@@ -52,7 +72,7 @@ void CreatureAI::onDestroyed() {
 }
 
 SceneObject* CreatureAI::target() const {
-    SceneObject* player = engine().findWithTag("Player");
+    SceneObject* player = playerOf(engine());
     if (!player || distance(player->position(), object().position()) > sightRange) return nullptr;
     return player;
 }
@@ -117,7 +137,7 @@ void CreatureAI::moveToward(const Vec3& point, float step) {
 void CreatureAI::keepApart(float dt) {
     const Vec3 here = object().position();
     Vec3 push;
-    for (const CreatureAI* other : flockOf(engine())) {
+    for (const CreatureAI* other : creaturesOf(engine())) {
         if (other == this || other->dead() || !other->live()) continue;
         Vec3 away = here - other->object().position();
         if (!flying) away.y = 0;
