@@ -49,6 +49,8 @@ void AddCallManager2019::onDestroyed() {
 void AddCallManager2019::LoadInterstitialFacebook() {
     auto* service = ads();
     if (!service) return;
+    // Handlers of interstitials that are gone went with them.
+    std::erase_if(audienceTokens_, [](const eng::ads::Subscription& t) { return !t.active(); });
     interstitialAd = service->audience().createInterstitial(FBInstersialAddUnitID);
     registered_.add(interstitialAd);
     std::weak_ptr<eng::ads::AudienceInterstitial> self = interstitialAd;
