@@ -80,6 +80,10 @@ SceneObject* CreatureAI::target() const {
 void CreatureAI::onStarted() {
     wanderHeading_ = object().rotation().yaw();
     wanderTurnLeft_ = kWanderTurnSeconds;
+    fillHealthBar();
+}
+
+void CreatureAI::fillHealthBar() {
     if (healthBar && maxHitPoints > 0)
         healthBar->fillAmount = std::clamp(float(hitPoints) / float(maxHitPoints), 0.0f, 1.0f);
 }
@@ -173,8 +177,7 @@ void CreatureAI::takeDamage(int amount) {
         }
     }
     if (hitPoints > 0) {
-        if (healthBar && maxHitPoints > 0)
-            healthBar->fillAmount = std::clamp(float(hitPoints) / float(maxHitPoints), 0.0f, 1.0f);
+        fillHealthBar();
         return;
     }
     state_ = State::Dead;

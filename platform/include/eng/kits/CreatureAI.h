@@ -46,6 +46,7 @@ public:
 
 private:
     static void switchOffColliders(SceneObject& o);
+    void fillHealthBar();
     void act(float dt);
     void moveToward(const Vec3& point, float step);
     void wander(float dt);
