@@ -10,19 +10,10 @@
 namespace game {
 
 namespace {
-// What differs between the scripts. Level 4 ignores its scene limits: one extra ground
-// wave and one extra flying wave.
-struct WaveScript {
-    int levelNumber;
-    bool fixedLimits;
-};
-constexpr WaveScript kScripts[] = {{2, false}, {3, false}, {4, true},  {5, false}, {6, false},
-                                   {7, false}, {8, false}, {9, false}, {10, false}};
-
+// The one difference between the scripts: level 4 ignores its scene limits and sends one
+// extra ground wave and one extra flying wave.
 bool hasFixedLimits(int levelNumber) {
-    for (const WaveScript& s : kScripts)
-        if (s.levelNumber == levelNumber) return s.fixedLimits;
-    return false;
+    return levelNumber == 4;
 }
 
 void spawnAt(eng::Engine& engine, const eng::ObjectTemplate* what, const eng::SceneObject* where) {
