@@ -8,7 +8,6 @@ namespace eng {
 
 namespace {
 AdsSystem* gSystem = nullptr;
-Engine* gEngine = nullptr;
 constexpr const char* kAppLovinHandler = "onAppLovinEventReceived";
 }  // namespace
 
@@ -21,7 +20,6 @@ AdsSystem::AdsSystem(Engine& engine)
     : engine_(engine), random_(seedFrom(engine.random())), service_(engine.settings(), random_) {
     if (gSystem) throw std::logic_error("an ad system already runs");
     gSystem = this;
-    gEngine = &engine;
     service_.setLogSink([this](const std::string& line) { engine_.logLine(line); });
     service_.setMessageSink([this](const std::string& objectName, const std::string& text) {
         deliverMessage(objectName, text);
@@ -32,16 +30,16 @@ AdsSystem::AdsSystem(Engine& engine)
 AdsSystem::~AdsSystem() {
     engine_.removeSystem(this);
     gSystem = nullptr;
-    gEngine = nullptr;
 }
 
 AdsSystem& AdsSystem::of(Engine& engine) {
-    if (!gSystem || gEngine != &engine) throw std::logic_error("the engine has no ad system");
+    if (!gSystem || &gSystem->engine_ != &engine)
+        throw std::logic_error("the engine has no ad system");
     return *gSystem;
 }
 
 ads::AdService* AdsSystem::serviceOf(Engine& engine) {
-    return gSystem && gEngine == &engine ? &gSystem->service_ : nullptr;
+    return gSystem && &gSystem->engine_ == &engine ? &gSystem->service_ : nullptr;
 }
 
 void AdsSystem::beforeFrameStep(Engine& engine) {
