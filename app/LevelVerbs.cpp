@@ -71,7 +71,8 @@ std::string damageVerb(eng::Engine& e, const std::vector<std::string>& a) {
         }
     }
     auto* player = findPlayer(e);
-    receiver->receiveDamage(static_cast<int>(amount), player ? &player->object() : nullptr, false);
+    receiver->receiveDamage(static_cast<float>(amount), player ? &player->object() : nullptr,
+                            false);
     return "";
 }
 }  // namespace

@@ -2,7 +2,11 @@
 // scene loading and scene-file errors.
 #include <gtest/gtest.h>
 
+#include <nlohmann/json.hpp>
+
 #include "../support/TestContent.h"
+#include "eng/AnimationPlayer.h"
+#include "eng/AudioSource.h"
 #include "eng/Engine.h"
 #include "eng/HeadlessDevice.h"
 #include "eng/Statics.h"
@@ -464,6 +468,64 @@ TEST(StaticsTest, ResetBringsBackTheAppStartValues) {
     EXPECT_EQ(counter, 3);
     EXPECT_EQ(look, 4.0f);
     EXPECT_EQ(eng::statics().dump()["Test.label"], "x");
+}
+
+}  // namespace
+
+namespace {
+
+// --- audio sources and animation players ------------------------------------------------
+
+class SoundLog : public eng::AudioOutput {
+public:
+    std::vector<std::string> calls;
+    void play(const eng::AudioSource& s) override { calls.push_back("play " + name(s)); }
+    void stop(const eng::AudioSource& s) override { calls.push_back("stop " + name(s)); }
+    void setListenerVolume(float) override {}
+    static std::string name(const eng::AudioSource& s) { return s.object().name(); }
+};
+
+TEST_F(EngineTest, ASourceStopsWithItsObjectUnlessItsClipMayFinish) {
+    start({{"one", R"({"objects": [
+      {"name": "plain", "components": [{"type": "AudioSource", "clip": "click"}]},
+      {"name": "finishes", "components": [{"type": "AudioSource", "clip": "click", "finishWhenGone": true}]},
+      {"name": "looping", "components": [{"type": "AudioSource", "clip": "click", "finishWhenGone": true, "loop": true}]},
+      {"name": "hidden", "components": [{"type": "AudioSource", "clip": "click"}]}
+    ]})"}});
+    SoundLog sound;
+    engine->audio().setOutput(&sound);
+    frames(1);
+    for (const char* n : {"plain", "finishes", "looping", "hidden"})
+        engine->find(n)->get<eng::AudioSource>()->play();
+    sound.calls.clear();
+    engine->find("hidden")->setActive(false);
+    for (const char* n : {"plain", "finishes", "looping"})
+        engine->destroy(engine->find(n));
+    frames(1);
+    // A looping clip would never end, so it stops even when allowed to finish.
+    EXPECT_EQ(sound.calls, (std::vector<std::string>{"stop hidden", "stop plain", "stop looping"}));
+    engine->audio().setOutput(nullptr);
+}
+
+TEST_F(EngineTest, AnAnimationPlayerKeepsTheClipPlayingOrFadedTo) {
+    start({{"one", R"({"objects": [
+      {"name": "body", "components": [{"type": "AnimationPlayer", "clips": ["idle", "walk"], "playOnStart": "idle"}]}
+    ]})"}});
+    frames(1);
+    auto* anim = engine->find("body")->get<eng::AnimationPlayer>();
+    EXPECT_EQ(anim->current(), "idle");
+    EXPECT_FALSE(anim->crossFade("run", 0.2f)) << "a clip the object lacks";
+    EXPECT_EQ(anim->current(), "idle");
+    frames(3);
+    EXPECT_TRUE(anim->crossFade("walk", 0.2f));
+    const double began = anim->startedAt();
+    EXPECT_FLOAT_EQ(anim->fadeSeconds(), 0.2f);
+    frames(3);
+    EXPECT_TRUE(anim->crossFade("walk", 0.2f));
+    EXPECT_EQ(anim->startedAt(), began) << "asking again lets the clip run on";
+    nlohmann::json entry;
+    anim->dumpState(entry);
+    EXPECT_EQ(entry["animation"], "walk");
 }
 
 }  // namespace

@@ -83,6 +83,21 @@ TEST_F(Kits, CreatureDamageLowersHitPointsAndTheBar) {
     EXPECT_EQ(entry["hit_points"], 70);
 }
 
+TEST_F(Kits, CreaturesAndThePlayerTakeFloatDamageAsWholeHitPoints) {
+    start(arena());
+    frames(1);
+    const struct {
+        float amount;
+        int left;
+    } cases[] = {{2.5f, 97}, {2.4f, 95}, {0.4f, 95}, {std::nanf(""), 95}};
+    for (auto c : cases) {
+        beast().receiveDamage(c.amount, nullptr, false);
+        player().receiveDamage(c.amount, nullptr, false);
+        EXPECT_EQ(beast().hitPoints, c.left) << c.amount;
+        EXPECT_EQ(player().hitPoints, c.left) << c.amount;
+    }
+}
+
 TEST_F(Kits, DeathRunsOnceHidesTheBarAndRemovesTheCreatureAfterTwoGameSeconds) {
     start(arena());
     frames(1);

@@ -179,6 +179,8 @@ TEST_F(PhysicsObjects, RayCastsAnswerWithTheObjectHit) {
         }
         ASSERT_TRUE(hit) << c.what;
         EXPECT_EQ(hit->object->name(), c.expected) << c.what;
+        ASSERT_TRUE(hit->collider) << c.what;
+        EXPECT_EQ(&hit->collider->object(), hit->object) << c.what;
         EXPECT_NEAR(hit->distance, c.distance, 1e-3f) << c.what;
         EXPECT_NEAR(hit->point.z, c.distance, 1e-3f) << c.what;
         EXPECT_NEAR(hit->normal.z, -1, 1e-3f) << c.what;
@@ -210,6 +212,31 @@ TEST_F(PhysicsObjects, SphereOverlapsListObjectsOnceInSceneOrder) {
     frames(1);
     EXPECT_EQ(names(physics->overlapSphere({0, 0, 0}, 1, ~(1u << 4), false)),
               (std::vector<std::string>{"B"}));
+}
+
+TEST_F(PhysicsObjects, ColliderOverlapsGiveEachColliderInSceneThenComponentOrder) {
+    // B's box reaches the sphere but its far-off second sphere does not; A has two that do.
+    start(R"({"objects": [
+      {"name": "B", "position": [1, 0, 0], "components": [
+        {"type": "BoxCollider"}, {"type": "SphereCollider", "center": [20, 0, 0]}]},
+      {"name": "A", "position": [-1, 0, 0], "components": [
+        {"type": "SphereCollider", "radius": 0.6}, {"type": "BoxCollider", "isTrigger": true}]},
+      {"name": "Far", "position": [9, 0, 0], "components": [{"type": "SphereCollider"}]}
+    ]})");
+    frames(1);
+    auto names = [](const std::vector<eng::Collider*>& v) {
+        std::vector<std::string> out;
+        for (auto* c : v)
+            out.push_back(c->object().name() + " " + c->typeName());
+        return out;
+    };
+    EXPECT_EQ(names(physics->overlapColliders({0, 0, 0}, 1)),
+              (std::vector<std::string>{"B BoxCollider", "A SphereCollider", "A BoxCollider"}));
+    EXPECT_EQ(names(physics->overlapColliders({0, 0, 0}, 1, eng::kAllLayers, false)),
+              (std::vector<std::string>{"B BoxCollider", "A SphereCollider"}));
+    EXPECT_EQ(names(physics->overlapColliders({0, 0, 0}, 1, ~1u, false)),
+              std::vector<std::string>{})
+        << "layer 0 left out";
 }
 
 TEST_F(PhysicsObjects, TheObjectsScaleSizesItsShape) {

@@ -5,7 +5,9 @@
 namespace eng {
 
 // Plays one clip at a time. It counts as playing until the clip's length has passed in
-// real time (divided by the pitch), or forever when looping.
+// real time (divided by the pitch), or forever when looping. Its sound stops when its object
+// goes or is deactivated, unless `finishWhenGone` lets a non-looping clip play to its end
+// (an explosion whose rocket is removed in the blast's frame).
 class AudioSource : public Component {
 public:
     const AudioClip* clip = nullptr;
@@ -13,14 +15,18 @@ public:
     float pitch = 1;
     bool loop = false;
     bool playOnStart = false;
+    bool finishWhenGone = false;
 
     void play();
     void stop();
     bool isPlaying() const;
     void onStarted() override;
+    void onDisabled() override;
+    void onDestroyed() override;
     void dumpState(nlohmann::json& entry) const override;
 
 private:
+    void gone();
     bool playing_ = false;
     double startedAt_ = 0;
 };

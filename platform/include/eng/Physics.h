@@ -28,6 +28,7 @@ class Collider;
 
 struct ObjectHit {
     SceneObject* object = nullptr;
+    Collider* collider = nullptr;  // the one hit
     Vec3 point;
     Vec3 normal;
     float distance = 0;
@@ -58,6 +59,12 @@ public:
     std::vector<SceneObject*> overlapSphere(Vec3 center, float radius,
                                             uint32_t layerMask = kAllLayers,
                                             bool includeTriggers = true) const;
+    // Colliders meeting the sphere, each once, in scene order, then in component order.
+    std::vector<Collider*> overlapColliders(Vec3 center, float radius,
+                                            uint32_t layerMask = kAllLayers,
+                                            bool includeTriggers = true) const;
+    // The collider of a body; nullptr for an unknown one.
+    Collider* colliderOf(BodyId body) const;
     // An impulse on every dynamic collider body of the object (see PhysicsWorld).
     void addExplosionForce(SceneObject& object, float force, Vec3 center, float radius,
                            float upwardsModifier = 0);

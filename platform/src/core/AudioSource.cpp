@@ -30,6 +30,19 @@ void AudioSource::onStarted() {
     if (playOnStart) play();
 }
 
+void AudioSource::gone() {
+    if (finishWhenGone && !loop) return;
+    stop();
+}
+
+void AudioSource::onDisabled() {
+    gone();
+}
+
+void AudioSource::onDestroyed() {
+    gone();
+}
+
 void AudioSource::dumpState(nlohmann::json& entry) const {
     entry["clip"] = clip ? clip->name : "";
     entry["playing"] = isPlaying();

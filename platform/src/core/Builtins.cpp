@@ -1,5 +1,6 @@
 #include "eng/Builtins.h"
 
+#include "eng/AnimationPlayer.h"
 #include "eng/AudioSource.h"
 #include "eng/Camera.h"
 #include "eng/Registry.h"
@@ -60,7 +61,11 @@ void registerBuiltins(Registry& r) {
         .field("volume", &AudioSource::volume)
         .field("pitch", &AudioSource::pitch)
         .field("loop", &AudioSource::loop)
-        .field("playOnStart", &AudioSource::playOnStart);
+        .field("playOnStart", &AudioSource::playOnStart)
+        .field("finishWhenGone", &AudioSource::finishWhenGone);
+    r.add<AnimationPlayer>("AnimationPlayer")
+        .field("clips", &AnimationPlayer::clips)
+        .field("playOnStart", &AnimationPlayer::playOnStart);
     r.add<Renderable>("Renderable")
         .field("mesh", &Renderable::mesh)
         .field("color", &Renderable::color)

@@ -193,8 +193,8 @@ void CreatureAI::switchOffColliders(SceneObject& o) {
         switchOffColliders(*child);
 }
 
-void CreatureAI::receiveDamage(int amount, SceneObject*, bool) {
-    takeDamage(amount);
+void CreatureAI::receiveDamage(float amount, SceneObject*, bool) {
+    takeDamage(wholeDamage(amount));
 }
 
 void CreatureAI::showDamageNumber(int amount) {

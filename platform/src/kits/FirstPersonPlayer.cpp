@@ -95,8 +95,8 @@ void FirstPersonPlayer::takeDamage(int amount, SceneObject*, bool) {
     if (hitPoints <= 0) die();
 }
 
-void FirstPersonPlayer::receiveDamage(int amount, SceneObject* attacker, bool melee) {
-    takeDamage(amount, attacker, melee);
+void FirstPersonPlayer::receiveDamage(float amount, SceneObject* attacker, bool melee) {
+    takeDamage(wholeDamage(amount), attacker, melee);
 }
 
 void FirstPersonPlayer::heal(int amount) {

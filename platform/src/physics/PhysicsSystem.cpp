@@ -62,6 +62,11 @@ SceneObject* PhysicsSystem::objectOf(BodyId body) const {
     return it == colliders_.end() ? nullptr : &it->second->object();
 }
 
+Collider* PhysicsSystem::colliderOf(BodyId body) const {
+    auto it = colliders_.find(body);
+    return it == colliders_.end() ? nullptr : it->second;
+}
+
 bool PhysicsSystem::hasCapsuleCollider(const SceneObject& object) {
     return object.get<CapsuleCollider>() != nullptr;
 }
@@ -184,9 +189,10 @@ std::optional<ObjectHit> PhysicsSystem::raycast(Vec3 origin, Vec3 direction, flo
     for (int tries = 0; tries < 16; ++tries) {
         auto hit = world_.raycast(origin, dir, maxDistance - travelled, layerMask, hitTriggers);
         if (!hit) return std::nullopt;
-        SceneObject* o = objectOf(hit->body);
+        Collider* c = colliderOf(hit->body);
+        SceneObject* o = c ? &c->object() : nullptr;
         if (o && !(ignore && isSelfOrBelow(o, ignore)))
-            return ObjectHit{o, hit->point, hit->normal, travelled + hit->distance};
+            return ObjectHit{o, c, hit->point, hit->normal, travelled + hit->distance};
         travelled += hit->distance + kPast;
         if (travelled >= maxDistance) return std::nullopt;
         origin = hit->point + dir * kPast;
@@ -203,6 +209,20 @@ std::vector<SceneObject*> PhysicsSystem::overlapSphere(Vec3 center, float radius
     std::vector<SceneObject*> out;
     for (auto& o : engine_.scene().objects())
         if (found.count(o.get())) out.push_back(o.get());
+    return out;
+}
+
+std::vector<Collider*> PhysicsSystem::overlapColliders(Vec3 center, float radius,
+                                                       uint32_t layerMask,
+                                                       bool includeTriggers) const {
+    std::set<const Collider*> found;
+    for (BodyId id : world_.overlapSphere(center, radius, layerMask, includeTriggers))
+        if (Collider* c = colliderOf(id)) found.insert(c);
+    std::vector<Collider*> out;
+    if (found.empty()) return out;
+    for (auto& o : engine_.scene().objects())
+        for (Collider* c : o->getAll<Collider>())
+            if (found.count(c)) out.push_back(c);
     return out;
 }
 

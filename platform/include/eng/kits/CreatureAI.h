@@ -36,7 +36,7 @@ public:
 
     // Ignored once dead.
     void takeDamage(int amount);
-    void receiveDamage(int amount, SceneObject* attacker, bool melee) override;
+    void receiveDamage(float amount, SceneObject* attacker, bool melee) override;
     bool takesDamage() const override { return !dead(); }
 
     void onStarted() override;

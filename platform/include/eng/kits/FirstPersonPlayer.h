@@ -39,7 +39,7 @@ public:
 
     // Ignored once dead.
     void takeDamage(int amount, SceneObject* attacker, bool melee);
-    void receiveDamage(int amount, SceneObject* attacker, bool melee) override;
+    void receiveDamage(float amount, SceneObject* attacker, bool melee) override;
     bool takesDamage() const override { return !dead(); }
     // Raises hit points up to maxHitPoints; ignored once dead.
     void heal(int amount);

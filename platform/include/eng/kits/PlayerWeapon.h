@@ -18,7 +18,7 @@ public:
     static constexpr const char* kTypeName = "PlayerWeapon";
 
     bool haveWeapon = true;
-    int damage = 20;
+    float damage = 20;
     float range = 100;   // metres
     float fireRate = 5;  // shots per second
     int ammoCount = 90;  // spare rounds
