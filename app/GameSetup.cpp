@@ -5,6 +5,7 @@
 #include "eng/AdsSystem.h"
 #include "eng/Engine.h"
 #include "foundation/FoundationComponents.h"
+#include "menus/MenusComponents.h"
 // Levels: physics, the kits and the game's level code.
 #include "LevelVerbs.h"
 #include "eng/Physics.h"
@@ -15,12 +16,14 @@ namespace app {
 
 void registerGameStatics() {
     game::registerFoundationStatics();
+    game::registerMenusStatics();
     game::registerLevelsStatics();
 }
 
 GameSetup::GameSetup(eng::Engine& engine) : engine_(engine) {
     registerGameStatics();
     game::registerFoundationComponents(engine.registry());
+    game::registerMenusComponents(engine.registry());
     // Ads: the run's one ad service, and the components that use it.
     systems_.push_back(std::make_unique<eng::AdsSystem>(engine));
     game::registerAdsComponents(engine.registry());

@@ -528,4 +528,15 @@ TEST_F(EngineTest, AnAnimationPlayerKeepsTheClipPlayingOrFadedTo) {
     EXPECT_EQ(entry["animation"], "walk");
 }
 
+// The dump shows an image's colour as the scene wrote it, with the alpha it defaults to.
+TEST(WidgetDump, ImagesShowTheirColour) {
+    eng::Image image;
+    image.color = {0.25f, 0.5f, 1, 0.75f};
+    nlohmann::json entry;
+    image.dumpState(entry);
+    EXPECT_EQ(entry["color"], nlohmann::json::parse("[0.25, 0.5, 1.0, 0.75]"));
+    image.color = eng::Color{0.1f, 0.2f, 0.3f, 1};
+    image.dumpState(entry);
+    EXPECT_EQ(entry["color"], nlohmann::json::parse("[0.1, 0.2, 0.3, 1.0]"));
+}
 }  // namespace

@@ -17,6 +17,7 @@
 #include "eng/HeadlessDevice.h"
 #include "eng/Physics.h"
 #include "eng/Renderable.h"
+#include "eng/UiAnimation.h"
 #include "eng/Widgets.h"
 #include "eng/kits/CreatureAI.h"
 #include "eng/kits/Kits.h"
@@ -410,6 +411,64 @@ TEST_F(SceneAdapterTest, PadFocusTakesMenuAndPanelButtonsOnly) {
     object("Player").setTag("Player");
     EXPECT_FALSE(focusable(pauseButton)) << "in play";
     EXPECT_TRUE(focusable(resumeButton));
+}
+
+// A menu element that went out: drawn while it slides, then gone; from the moment it goes
+// nothing on it takes a click, a flip, a slider move or the pad's focus, and it is no panel.
+TEST_F(SceneAdapterTest, MenuElementsThatWentOutAreNotDrawnAndTakeNoInput) {
+    SceneObject& canvas = object("Canvas");
+    SceneObject& panel = object("Settings", &canvas);
+    add<ScreenRect>(panel, "ScreenRect");
+    add<Image>(panel, "Image");
+    auto& anim = add<UiAnimation>(panel, "UiAnimation");
+    anim.duration = 0.5f;
+    anim.outOffset = {0, -400};
+    SceneObject& row = object("Row", &panel);
+    add<ScreenRect>(row, "ScreenRect");
+    auto& button = add<Button>(row, "Button");
+    // The button brings another element in, so a click shows.
+    SceneObject& other = object("Other");
+    auto& otherAnim = add<UiAnimation>(other, "UiAnimation");
+    otherAnim.state = UiAnimState::Out;
+    HandlerBinding bring;
+    bring.target = &other;
+    bring.component = "UiAnimation";
+    bring.handler = "PlayIn";
+    button.onClick.push_back(bring);
+    auto& toggle = add<Toggle>(row, "Toggle");
+    auto& slider = add<Slider>(row, "Slider");
+    FrameInput in;
+    in.buttonsClicked = {SceneAdapter::widgetId(button)};
+    in.togglesFlipped = {{SceneAdapter::widgetId(toggle), true}};
+    in.slidersChanged = {{SceneAdapter::widgetId(slider), 0.5f}};
+
+    EXPECT_TRUE(SceneAdapter::panelShown(engine));
+    anim.PlayOut();
+    for (int i = 0; i < 15; ++i)
+        engine.runFrame();
+    RenderFrame sliding = SceneAdapter::build(engine, 1280, 720);
+    const WidgetDraw* w = widget(sliding, button);
+    ASSERT_NE(w, nullptr);
+    EXPECT_FALSE(w->focusable);
+    EXPECT_FALSE(w->interactable);
+    EXPECT_NEAR(w->offset.y, -200, 8);  // halfway up
+    EXPECT_FALSE(SceneAdapter::panelShown(engine));
+    SceneAdapter::apply(engine, in);
+    EXPECT_FALSE(otherAnim.isIn());
+    EXPECT_FALSE(toggle.isOn());
+    EXPECT_FLOAT_EQ(slider.value(), 0);
+
+    for (int i = 0; i < 30; ++i)
+        engine.runFrame();
+    RenderFrame gone = SceneAdapter::build(engine, 1280, 720);
+    EXPECT_EQ(widget(gone, button), nullptr);
+    EXPECT_EQ(widget(gone, *panel.get<Image>()), nullptr);
+
+    anim.PlayIn();
+    SceneAdapter::apply(engine, in);
+    EXPECT_TRUE(otherAnim.isIn());
+    EXPECT_TRUE(toggle.isOn());
+    EXPECT_FLOAT_EQ(slider.value(), 0.5f);
 }
 
 // A panel's widgets keep their places on the panel at every window size: laid out as on the

@@ -3,8 +3,10 @@
 #include "eng/AnimationPlayer.h"
 #include "eng/AudioSource.h"
 #include "eng/Camera.h"
+#include "eng/ClipAnimation.h"
 #include "eng/Registry.h"
 #include "eng/Renderable.h"
+#include "eng/UiAnimation.h"
 #include "eng/Widgets.h"
 
 namespace eng {
@@ -71,6 +73,17 @@ void registerBuiltins(Registry& r) {
         .field("color", &Renderable::color)
         .field("size", &Renderable::size)
         .field("offset", &Renderable::offset);
+    r.add<UiAnimation>("UiAnimation")
+        .field("state", &UiAnimation::state)
+        .field("duration", &UiAnimation::duration)
+        .field("outOffset", &UiAnimation::outOffset)
+        .handler("PlayIn", &UiAnimation::PlayIn)
+        .handler("PlayOut", &UiAnimation::PlayOut);
+    r.add<ClipAnimation>("ClipAnimation")
+        .field("length", &ClipAnimation::length)
+        .field("playOnStart", &ClipAnimation::playOnStart)
+        .field("disableAtEnd", &ClipAnimation::disableAtEnd)
+        .handler("Play", &ClipAnimation::Play);
     r.add<Camera>("Camera")
         .field("fieldOfView", &Camera::fieldOfView)
         .field("nearPlane", &Camera::nearPlane)

@@ -8,6 +8,7 @@
 #include "eng/Collider.h"
 #include "eng/Engine.h"
 #include "eng/Renderable.h"
+#include "eng/UiAnimation.h"
 #include "eng/Widgets.h"
 #include "eng/kits/CreatureAI.h"
 #include "eng/kits/PlayerWeapon.h"
@@ -261,7 +262,10 @@ public:
 
     void add(const Component& c) {
         const SceneObject& o = c.object();
+        const UiPlacement anim = uiPlacement(o);
+        if (!anim.shown) return;
         GroupState group = groupOf(o);
+        group.interactable = group.interactable && anim.takesInput;
         WidgetDraw w;
         w.id = SceneAdapter::widgetId(c);
         if (auto* t = dynamic_cast<const Text*>(&c)) {
@@ -280,7 +284,7 @@ public:
             w.kind = WidgetKind::Button;
             w.text = b->label;
             w.interactable = b->interactable && group.interactable;
-            w.focusable = !inPlay_ || onPanel(o);
+            w.focusable = anim.takesInput && (!inPlay_ || onPanel(o));
             w.colour.a = group.alpha;
             w.backColour = {0.16f, 0.32f, 0.62f, 0.92f * group.alpha};
             // A button with a picture of its own is that picture, not a plain face.
@@ -303,6 +307,7 @@ public:
             return;
         }
         place(o, w);
+        w.offset = {w.offset.x + anim.offset.x, w.offset.y + anim.offset.y};
         frame_.widgets.push_back(std::move(w));
     }
 
@@ -390,18 +395,21 @@ RenderFrame SceneAdapter::build(Engine& engine, int width, int height) {
 
 bool SceneAdapter::panelShown(Engine& engine) {
     for (const auto& o : engine.scene().objects())
-        if (o->activeInScene() && liveButton(*o) && onPanel(*o)) return true;
+        if (o->activeInScene() && liveButton(*o) && onPanel(*o) && uiPlacement(*o).takesInput)
+            return true;
     return false;
 }
 
 void SceneAdapter::apply(Engine& engine, const FrameInput& input) {
     const Scene& scene = engine.scene();
+    // A widget of a menu element that went out takes nothing, even from a frame drawn before.
+    auto takes = [](const Component* w) { return w && uiPlacement(w->object()).takesInput; };
     for (const std::string& id : input.buttonsClicked)
-        if (auto* b = widgetFor<Button>(scene, id)) b->click();
+        if (auto* b = widgetFor<Button>(scene, id); takes(b)) b->click();
     for (const auto& [id, on] : input.togglesFlipped)
-        if (auto* t = widgetFor<Toggle>(scene, id); t && t->isOn() != on) t->click();
+        if (auto* t = widgetFor<Toggle>(scene, id); takes(t) && t->isOn() != on) t->click();
     for (const auto& [id, value] : input.slidersChanged)
-        if (auto* s = widgetFor<Slider>(scene, id)) s->setValue(value);
+        if (auto* s = widgetFor<Slider>(scene, id); takes(s)) s->setValue(value);
 }
 
 std::string SceneAdapter::widgetId(const Component& widget) {
