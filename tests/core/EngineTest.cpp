@@ -16,11 +16,19 @@ namespace {
 
 std::vector<std::string> gEvents;
 
+// A plain record, as a shop's item list holds them.
+struct ProbeItem {
+    int cost = 10;
+    std::string key;
+    eng::SceneObject* target = nullptr;
+};
+
 // Records its lifecycle steps as "id:step".
 class Probe : public eng::Component {
 public:
     std::string id;
     eng::SceneObject* other = nullptr;
+    std::vector<ProbeItem> items;
     int pings = 0;
 
     void onCreated() override { note("created"); }
@@ -64,9 +72,15 @@ protected:
         engine->log().setEchoToStderr(false);
         engine->log().setSink([this](const std::string& l) { log.push_back(l); });
         engine->registry()
+            .record<ProbeItem>("ProbeItem")
+            .field("cost", &ProbeItem::cost)
+            .field("key", &ProbeItem::key)
+            .field("target", &ProbeItem::target);
+        engine->registry()
             .add<Probe>("Probe")
             .field("id", &Probe::id)
             .field("other", &Probe::other)
+            .field("items", &Probe::items)
             .handler("ping", &Probe::ping);
         engine->loadFirstScene(names.front());
     }
@@ -373,6 +387,33 @@ TEST_F(EngineTest, KeysHeldActEveryFramePressedOnce) {
     EXPECT_EQ(in.axis("Vertical"), -0.5f);
 }
 
+TEST_F(EngineTest, RecordListsReadEachItemAndKeepTheDefaultsOfFieldsLeftOut) {
+    start({{"s", R"({"objects": [{"name": "b"}, {"name": "a", "components": [{"type": "Probe",
+        "items": [{"key": "Knife", "cost": 100}, {"target": "b"}, {}]}]}]})"}});
+    const std::vector<ProbeItem>& items = probe("a")->items;
+    ASSERT_EQ(items.size(), 3u);
+    EXPECT_EQ(items[0].key, "Knife");
+    EXPECT_EQ(items[0].cost, 100);
+    EXPECT_EQ(items[0].target, nullptr);
+    EXPECT_EQ(items[1].cost, 10);
+    EXPECT_EQ(items[1].target, engine->find("b")) << "references inside records resolve";
+    EXPECT_EQ(items[2].key, "");
+}
+
+TEST_F(EngineTest, AudioSourcesCountTheirPlayCallsInTheDump) {
+    start({{"s", R"({"objects": [{"name": "a", "components": [{"type": "AudioSource",
+        "clip": "click"}]}]})"}});
+    auto* source = engine->find("a")->get<eng::AudioSource>();
+    nlohmann::json entry;
+    source->dumpState(entry);
+    EXPECT_EQ(entry["plays"], 0);
+    source->play();
+    source->play();  // a second call on a playing source counts too
+    source->stop();
+    source->dumpState(entry);
+    EXPECT_EQ(entry["plays"], 2);
+}
+
 // --- scene-file errors -------------------------------------------------------------------
 
 struct BadScene {
@@ -418,6 +459,20 @@ INSTANTIATE_TEST_SUITE_P(
         BadScene{"WrongArgument", R"({"objects": [{"name": "a", "components": [{"type": "Probe"},
                  {"type": "Button", "onClick": [{"target": "a", "component": "Probe", "handler": "ping", "arg": 3}]}]}]})",
                  "takes no argument, the binding gives an int"},
+        BadScene{"RecordFieldType", R"({"objects": [{"name": "a", "components": [{"type": "Probe",
+                 "items": [{"cost": 1}, {"cost": "9"}]}]}]})",
+                 "components[0](Probe).items[1].cost: expected a whole number"},
+        BadScene{"RecordUnknownField",
+                 R"({"objects": [{"name": "a", "components": [{"type": "Probe",
+                 "items": [{"costt": 1}]}]}]})",
+                 "items[0]: unknown field \"costt\" of ProbeItem"},
+        BadScene{"RecordNotAnObject", R"({"objects": [{"name": "a", "components": [{"type": "Probe",
+                 "items": [3]}]}]})",
+                 "items[0]: expected an object with the fields of ProbeItem"},
+        BadScene{"RecordDanglingReference",
+                 R"({"objects": [{"name": "a", "components": [{"type": "Probe",
+                 "items": [{}, {"target": "ghost"}]}]}]})",
+                 "items[1].target: no object \"ghost\""},
         BadScene{"BadLayer", R"({"objects": [{"name": "a", "layer": 40}]})", "\"layer\" must be"},
         BadScene{"MissingTemplate", R"({"objects": [{"template": "Ghost"}]})",
                  "template \"Ghost\""},

@@ -20,6 +20,8 @@ public:
     void play();
     void stop();
     bool isPlaying() const;
+    // play() calls since the source was made (the dump's "plays").
+    int plays() const { return plays_; }
     void onStarted() override;
     void onDisabled() override;
     void onDestroyed() override;
@@ -28,6 +30,7 @@ public:
 private:
     void gone();
     bool playing_ = false;
+    int plays_ = 0;
     double startedAt_ = 0;
 };
 

@@ -8,7 +8,8 @@
 //
 // Field types a scene can set: int, float, bool, std::string, Secret, Vec3, Color,
 // SceneObject*, a pointer to any registered component type (found on the referenced
-// object), const ObjectTemplate*, const AudioClip*, and std::vector of any of these.
+// object), const ObjectTemplate*, const AudioClip*, a plain record registered with
+// record<T>() (a JSON object of its fields), and std::vector of any of these.
 #include <functional>
 #include <map>
 #include <memory>
@@ -32,6 +33,7 @@ class SceneObject;
 class ObjectTemplate;
 struct AudioClip;
 class Settings;
+class Registry;
 
 // A scene or template file that cannot be loaded; the message names the file and the place.
 struct LoadError : std::runtime_error {
@@ -54,6 +56,24 @@ public:
     virtual const ObjectTemplate& findTemplate(const std::string& name) const = 0;
     virtual const AudioClip& findClip(const std::string& name) const = 0;
     virtual const Settings& settings() const = 0;
+    virtual const Registry& registry() const = 0;
+    // Narrows the place while a part of a value (an array element, a record's field) is read.
+    virtual void setPlace(const std::string& place) = 0;
+};
+
+// Adds `suffix` ("[2]", ".costToUnlock") to the place for as long as it lives.
+class PlaceScope {
+public:
+    PlaceScope(FieldContext& ctx, const std::string& suffix) : ctx_(ctx), saved_(ctx.place()) {
+        ctx_.setPlace(saved_ + suffix);
+    }
+    ~PlaceScope() { ctx_.setPlace(saved_); }
+    PlaceScope(const PlaceScope&) = delete;
+    PlaceScope& operator=(const PlaceScope&) = delete;
+
+private:
+    FieldContext& ctx_;
+    std::string saved_;
 };
 
 template <typename T, typename = void>
@@ -78,6 +98,35 @@ struct TypeInfo {
 
     const FieldInfo* field(const std::string& n) const;
     const HandlerInfo* handler(const std::string& n) const;
+};
+
+// A plain record (an aggregate, not a component) that scenes write as a JSON object of its
+// fields, such as one item of a shop's list.
+struct RecordInfo {
+    struct Field {
+        std::string name;
+        std::function<void(void*, const nlohmann::json&, FieldContext&)> read;
+    };
+    std::string name;
+    std::vector<Field> fields;  // in declaration order
+    const Field* field(const std::string& n) const;
+};
+
+template <typename R>
+class RecordBuilder {
+public:
+    explicit RecordBuilder(RecordInfo& info) : info_(info) {}
+    template <typename M>
+    RecordBuilder& field(const std::string& name, M R::*member) {
+        info_.fields.push_back(
+            {name, [member](void* r, const nlohmann::json& v, FieldContext& ctx) {
+                 FieldCodec<M>::read(static_cast<R*>(r)->*member, v, ctx);
+             }});
+        return *this;
+    }
+
+private:
+    RecordInfo& info_;
 };
 
 template <typename C>
@@ -169,10 +218,21 @@ public:
     bool contains(const std::string& name) const { return find(name) != nullptr; }
     std::vector<std::string> typeNames() const;
 
+    // A plain record type that component fields hold (alone or in vectors).
+    template <typename R>
+    RecordBuilder<R> record(const std::string& name) {
+        static_assert(std::is_aggregate_v<R> && !std::is_base_of_v<Component, R>);
+        RecordInfo& info = records_[std::type_index(typeid(R))];
+        info = RecordInfo{name, {}};  // registering again replaces the fields
+        return RecordBuilder<R>(info);
+    }
+    const RecordInfo* findRecord(std::type_index t) const;
+
 private:
     TypeInfo& insert(std::type_index t, std::unique_ptr<TypeInfo> info);
     std::map<std::string, std::unique_ptr<TypeInfo>> byName_;
     std::map<std::type_index, TypeInfo*> byType_;
+    std::map<std::type_index, RecordInfo> records_;
 };
 
 // --- field readers ---------------------------------------------------------------------
@@ -242,14 +302,26 @@ struct FieldCodec<T*, std::enable_if_t<std::is_base_of_v<Component, T>>> {
     }
 };
 
+// Fills a registered record from a JSON object; fields it does not name keep their defaults.
+void readRecord(void* out, std::type_index type, const nlohmann::json& v, FieldContext& ctx);
+
+template <typename T>
+struct FieldCodec<T, std::enable_if_t<std::is_class_v<T> && std::is_aggregate_v<T>>> {
+    static void read(T& out, const nlohmann::json& v, FieldContext& ctx) {
+        readRecord(&out, std::type_index(typeid(T)), v, ctx);
+    }
+};
+
 template <typename T>
 struct FieldCodec<std::vector<T>> {
     static void read(std::vector<T>& out, const nlohmann::json& v, FieldContext& ctx) {
         if (!v.is_array()) ctx.fail("expected an array");
         // Elements may be filled in later (references), so the vector must not move again.
         out.assign(v.size(), T{});
-        for (size_t i = 0; i < v.size(); ++i)
+        for (size_t i = 0; i < v.size(); ++i) {
+            PlaceScope element(ctx, "[" + std::to_string(i) + "]");
             FieldCodec<T>::read(out[i], v[i], ctx);
+        }
     }
 };
 

@@ -7,6 +7,7 @@
 namespace eng {
 
 void AudioSource::play() {
+    ++plays_;
     if (!clip) return;
     playing_ = true;
     startedAt_ = engine().time().unscaledTime();
@@ -46,6 +47,7 @@ void AudioSource::onDestroyed() {
 void AudioSource::dumpState(nlohmann::json& entry) const {
     entry["clip"] = clip ? clip->name : "";
     entry["playing"] = isPlaying();
+    entry["plays"] = plays_;
 }
 
 }  // namespace eng

@@ -51,6 +51,29 @@ const TypeInfo* Registry::find(std::type_index t) const {
     return it == byType_.end() ? nullptr : it->second;
 }
 
+const RecordInfo::Field* RecordInfo::field(const std::string& n) const {
+    for (auto& f : fields)
+        if (f.name == n) return &f;
+    return nullptr;
+}
+
+const RecordInfo* Registry::findRecord(std::type_index t) const {
+    auto it = records_.find(t);
+    return it == records_.end() ? nullptr : &it->second;
+}
+
+void readRecord(void* out, std::type_index type, const nlohmann::json& v, FieldContext& ctx) {
+    const RecordInfo* info = ctx.registry().findRecord(type);
+    if (!info) ctx.fail("a record type that is not registered");
+    if (!v.is_object()) ctx.fail("expected an object with the fields of " + info->name);
+    for (auto& [k, value] : v.items()) {
+        const RecordInfo::Field* f = info->field(k);
+        if (!f) ctx.fail("unknown field \"" + k + "\" of " + info->name);
+        PlaceScope field(ctx, "." + k);
+        f->read(out, value, ctx);
+    }
+}
+
 std::vector<std::string> Registry::typeNames() const {
     std::vector<std::string> out;
     for (auto& [n, i] : byName_)

@@ -39,6 +39,8 @@ public:
     const ObjectTemplate& findTemplate(const std::string& name) const override;
     const AudioClip& findClip(const std::string& name) const override;
     const Settings& settings() const override { return engine_.settings(); }
+    const Registry& registry() const override { return engine_.registry(); }
+    void setPlace(const std::string& place) override { place_ = place; }
 
     // Reads a JSON file's text; throws LoadError naming the file.
     static std::string readFile(const std::string& path);

@@ -112,6 +112,7 @@ void PlayerWeapon::dumpState(nlohmann::json& entry) const {
     Component::dumpState(entry);
     entry["cartridges"] = cartridges;
     entry["ammo"] = ammoCount;
+    entry["have_weapon"] = haveWeapon;
 }
 
 }  // namespace eng::kits
