@@ -507,6 +507,40 @@ TEST(ContentFilesTest, BrokenCataloguesNameTheFile) {
     }
 }
 
+// A settings file cut short is one error naming the file and the place, never an echo of
+// what was read (a settings file holds credentials), and a bad number is no crash.
+TEST(ContentFilesTest, BadJsonNamesTheFileLineAndColumnOnly) {
+    struct Case {
+        const char* file;
+        const char* text;
+        const char* expected;
+        const char* neverShown;
+    } cases[] = {
+        {"settings.json", "{\"ads.key\": \"KEY-7f3a9c", "settings.json:1:24: malformed JSON",
+         "KEY-7f3a9c"},
+        {"settings.json", "{\"a\":\n 1e400}", "settings.json:2:2: number out of range", "1e400"},
+    };
+    eng::HeadlessDevice device;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        testing_support::TestContent content({"one"});
+        content.objectTemplate("T", R"({"object": {"name": "t"}})");
+        content.write(c.file, c.text);
+        std::string message;
+        try {
+            eng::Engine engine(content.config(), device);
+            engine.log().setEchoToStderr(false);
+            engine.loadFirstScene("one");
+            engine.objectTemplate("T");
+        } catch (const std::runtime_error& e) {
+            message = e.what();
+        }
+        EXPECT_NE(message.find(c.expected), std::string::npos) << message;
+        EXPECT_EQ(message.find(c.neverShown), std::string::npos) << message;
+        EXPECT_EQ(message.find('\n'), std::string::npos) << message;
+    }
+}
+
 TEST(StaticsTest, ResetBringsBackTheAppStartValues) {
     static int counter = 3;
     static float look = 4.0f;

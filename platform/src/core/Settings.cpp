@@ -2,34 +2,42 @@
 
 #include <cctype>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
+#include <sstream>
 #include <stdexcept>
+
+#include "JsonFile.h"
 
 namespace eng {
 
 void Settings::loadFile(const std::string& path) {
-    std::ifstream in(path);
-    if (!in) return;
-    nlohmann::json j;
-    try {
-        j = nlohmann::json::parse(in);
-    } catch (const nlohmann::json::parse_error& e) {
-        throw std::runtime_error(path + ": " + e.what());
-    }
+    std::error_code ec;
+    if (!std::filesystem::exists(path, ec)) return;
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream text;
+    if (in) text << in.rdbuf();
+    if (!in || std::filesystem::is_directory(path, ec) || in.bad())
+        throw std::runtime_error(path + ": cannot be read");
+    nlohmann::json j = parseJsonFile(text.str(), path);
     if (!j.is_object()) throw std::runtime_error(path + ": expected a JSON object of settings");
+    // A file with one bad entry changes nothing.
+    std::map<std::string, std::string> read;
     for (auto& [name, v] : j.items()) {
         if (v.is_string()) {
-            values_[name] = v.get<std::string>();
+            read[name] = v.get<std::string>();
         } else if (v.is_boolean()) {
-            values_[name] = v.get<bool>() ? "true" : "false";
+            read[name] = v.get<bool>() ? "true" : "false";
         } else if (v.is_number()) {
-            values_[name] = v.dump();
+            read[name] = v.dump();
         } else {
             throw std::runtime_error(path + ": setting \"" + name +
                                      "\" must be a string, number or boolean");
         }
     }
+    for (auto& [name, value] : read)
+        values_[name] = std::move(value);
 }
 
 void Settings::set(const std::string& name, const std::string& value) {
