@@ -507,8 +507,9 @@ TEST(ContentFilesTest, BrokenCataloguesNameTheFile) {
     }
 }
 
-// A settings file cut short is one error naming the file and the place, never an echo of
-// what was read (a settings file holds credentials), and a bad number is no crash.
+// A file cut short or a number too large for a double (in any of the game's JSON files) is
+// one error naming the file and the place, never a crash, and never an echo of what was
+// read (a settings file holds credentials).
 TEST(ContentFilesTest, BadJsonNamesTheFileLineAndColumnOnly) {
     struct Case {
         const char* file;
@@ -519,6 +520,14 @@ TEST(ContentFilesTest, BadJsonNamesTheFileLineAndColumnOnly) {
         {"settings.json", "{\"ads.key\": \"KEY-7f3a9c", "settings.json:1:24: malformed JSON",
          "KEY-7f3a9c"},
         {"settings.json", "{\"a\":\n 1e400}", "settings.json:2:2: number out of range", "1e400"},
+        {"build.json", R"({"scenes": ["one"], "n": 1e999})", "build.json:1:26: number out of range",
+         "1e999"},
+        {"audio.json", R"({"click": {"duration": -1e999}})", "audio.json:1:24: number out of range",
+         "1e999"},
+        {"scenes/one.json", R"({"objects": [{"name": "a", "position": [0, 1e999, 0]}]})",
+         "one.json:1:44: number out of range", "1e999"},
+        {"templates/T.json", R"({"object": {"name": "t", "scale": [1e999, 1, 1]}})",
+         "T.json:1:36: number out of range", "1e999"},
     };
     eng::HeadlessDevice device;
     for (const Case& c : cases) {

@@ -4,6 +4,8 @@
 #include <fstream>
 #include <sstream>
 
+#include "JsonFile.h"
+
 namespace eng {
 
 namespace {
@@ -42,21 +44,7 @@ std::string SceneBuilder::readFile(const std::string& path) {
 }
 
 nlohmann::json SceneBuilder::parseJson(const std::string& text, const std::string& file) {
-    try {
-        return nlohmann::json::parse(text);
-    } catch (const nlohmann::json::parse_error& e) {
-        size_t line = 1, col = 1;
-        for (size_t i = 0; i + 1 < e.byte && i < text.size(); ++i) {
-            if (text[i] == '\n') {
-                ++line;
-                col = 1;
-            } else {
-                ++col;
-            }
-        }
-        throw LoadError(file + ":" + std::to_string(line) + ":" + std::to_string(col) +
-                        ": malformed JSON (" + e.what() + ")");
-    }
+    return parseJsonFile(text, file);
 }
 
 void SceneBuilder::fail(const std::string& message) const {
