@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
+#include <set>
 
 #include "ScreenImage.h"
 
@@ -136,6 +137,27 @@ TEST_F(GameWindow, LevelShowsTheWorldAndTheHudWhereTheSceneLaysItOut) {
     auto creature = shadeOf(bodyColour("LowPoly"));
     EXPECT_GT(img.count(0, 300, 1280, 460, creature), 1500) << "the first wave in view";
     EXPECT_EQ(img.count(0, 100, 1280, 300, creature), 0) << "nothing of it in the sky";
+}
+
+// After a scenario's `aim` down at the snow the outlined crosshair still shows at the centre,
+// and the ground below it carries a texture, not one flat white.
+TEST_F(GameWindow, AimedAtTheSnowTheCrosshairShowsOnATexturedGround) {
+    GameShot shot("aim",
+                  "--frames 200 --start-scene \"snow green\" --static LevelsController.levelNo=1",
+                  "0 ads vendor fill_rate 0\n100 aim 30 -5\n");
+    ASSERT_TRUE(shot.loaded) << "exit " << shot.code << ": " << shot.log;
+    const ScreenImage& img = shot.image;
+    auto dark = [](uint8_t r, uint8_t g, uint8_t b) { return r < 70 && g < 70 && b < 70; };
+    EXPECT_GT(img.count(615, 335, 665, 385, dark), 40) << "the crosshair's outline";
+    EXPECT_GT(img.count(615, 335, 665, 385, whitish), 20) << "its white arms";
+    // Left of the rifle, below the horizon: many shades of snow.
+    std::set<int> shades;
+    for (int y = 450; y < 700; y += 2)
+        for (int x = 20; x < 700; x += 2) {
+            const uint8_t* p = img.at(x, y);
+            shades.insert(p[0] << 16 | p[1] << 8 | p[2]);
+        }
+    EXPECT_GT(shades.size(), 60u);
 }
 
 // The pause button as a scenario presses it, ten frames before the shot.

@@ -374,12 +374,18 @@ TEST_F(SceneAdapterTest, CrosshairsHideWhileAPanelIsUp) {
     add<ScreenRect>(cross, "ScreenRect");
     auto& plus = add<Text>(cross, "Text");
     plus.text = "+";
+    // The HUD's own crosshair is drawn as the device's outlined one, which shows on the snow
+    // too, and hides with it when the game hides it.
     f = SceneAdapter::build(engine, 1280, 720);
-    EXPECT_EQ(widget(f, plus), nullptr) << "the HUD's crosshair hides behind the panel";
+    EXPECT_EQ(widget(f, plus), nullptr);
+    EXPECT_FALSE(f.crosshair) << "hidden behind the panel";
     panel.setActive(false);
     f = SceneAdapter::build(engine, 1280, 720);
-    EXPECT_NE(widget(f, plus), nullptr);
-    EXPECT_FALSE(f.crosshair) << "the HUD has its own";
+    EXPECT_EQ(widget(f, plus), nullptr);
+    EXPECT_TRUE(f.crosshair);
+    cross.setActive(false);
+    EXPECT_FALSE(SceneAdapter::build(engine, 1280, 720).crosshair) << "the game hid it";
+    cross.setActive(true);
     // A button alone on the HUD (the pause button) is no panel.
     SceneObject& pause = object("Pause_button", &canvas);
     add<ScreenRect>(pause, "ScreenRect");

@@ -68,10 +68,18 @@ TEST_F(DemoScreenshot, IsNotBlank) {
     EXPECT_GT(image.distinctColours(), 100u);
 }
 
-TEST_F(DemoScreenshot, SkyAboveAndLitGroundBelow) {
+TEST_F(DemoScreenshot, SkyDarkensUpwardsAndGroundIsLitBelow) {
+    // At the horizon the sky has its own colour; towards the zenith it deepens.
     const Colour& sky = DemoScene::kSky;
-    EXPECT_TRUE(near(image.at(200, 200), channel(sky.r), channel(sky.g), channel(sky.b), 3));
-    EXPECT_TRUE(near(image.at(1100, 160), channel(sky.r), channel(sky.g), channel(sky.b), 3));
+    auto horizon =
+        projectToScreen(scene.camera, scene.camera.position + Vec3{-40, 0, 200}, 1280, 720);
+    ASSERT_TRUE(horizon);
+    const uint8_t* low = image.at(static_cast<int>(horizon->x), static_cast<int>(horizon->y) - 3);
+    EXPECT_TRUE(near(low, channel(sky.r), channel(sky.g), channel(sky.b), 12))
+        << int(low[0]) << "," << int(low[1]) << "," << int(low[2]);
+    const uint8_t* high = image.at(200, 2);
+    EXPECT_LT(high[0] + high[1] + high[2], low[0] + low[1] + low[2] - 40);
+    EXPECT_GT(high[2], high[0] + 40) << "still blue";
     // Flat ground close to the camera: colour * (ambient + light * cos), no fog yet.
     const Colour& g = DemoScene::kGround;
     Vec3 l = scene.light.direction.normalized();
@@ -434,6 +442,62 @@ TEST_F(LiveWindow, WeaponShowsOverAWallCloseInFront) {
     EXPECT_GT(image.count(x - 10, y - 10, x + 10, y + 10, dark), 300) << "the rifle over it";
 }
 
+// A creature's bar keeps one size on screen: right in front of the camera it is no slab over
+// the view, far off it is the same bar; inside 1.5 m it is not drawn.
+TEST_F(LiveWindow, HealthBarsKeepOneSizeAndHideUpClose) {
+    frame.widgets.clear();
+    frame.fog.enabled = false;
+    frame.camera.position = {0, 0, 0};
+    auto red = [](int r, int g, int b) { return r > 150 && g < 60 && b < 60; };
+    struct Case {
+        const char* name;
+        float distance;
+        int least, most;  // red pixels
+    };
+    // 64 x 7 pixels at 720 high is about 43 x 5 on this 480-high window.
+    const Case cases[] = {{"close", 1.8f, 120, 400}, {"far", 30, 120, 400}, {"inside", 1.2f, 0, 0}};
+    for (const Case& c : cases) {
+        frame.bars = {HealthBar{}};
+        frame.bars[0].position = {0, 0, c.distance};
+        Image image;
+        ASSERT_TRUE(shoot(std::string("bar_") + c.name + ".png", false, image));
+        int n = image.count(0, 0, 640, 480, red);
+        EXPECT_GE(n, c.least) << c.name;
+        EXPECT_LE(n, c.most) << c.name;
+    }
+}
+
+// A banner across the top or the bottom takes its strip from the HUD: a label anchored to
+// the top edge moves down below a top banner instead of vanishing under it.
+TEST_F(LiveWindow, HudLaysOutClearOfABanner) {
+    frame.widgets.clear();
+    WidgetDraw label = make("level", WidgetKind::Label, {0, 0}, {200, 30});
+    label.text = "LEVEL 1";
+    label.fontSize = 24;
+    label.colour = {1, 0.2f, 0.2f, 1};
+    label.anchor = label.pivot = {0.5f, 0};  // the middle of the top edge
+    frame.widgets.push_back(label);
+    auto red = [](int r, int g, int b) { return r > 200 && g < 90 && b < 90; };
+    for (BannerPosition where : {BannerPosition::Top, BannerPosition::Bottom}) {
+        frame.overlays = {AdOverlay{"b", AdKind::Banner, "Vungle", "banner", 0, where}};
+        Rect area = WidgetLayer::layoutArea(frame, 640, 480);
+        Rect r = WidgetLayer::resolve(frame.widgets[0], area, frame.uiScale);
+        Image image;
+        ASSERT_TRUE(shoot(where == BannerPosition::Top ? "banner_top.png" : "banner_bottom.png",
+                          true, image));
+        const int strip = static_cast<int>(WidgetLayer::kBannerHeight);
+        EXPECT_GT(image.count(static_cast<int>(r.x), static_cast<int>(r.y),
+                              static_cast<int>(r.x + r.w), static_cast<int>(r.y + r.h), red),
+                  40);
+        if (where == BannerPosition::Top) {
+            EXPECT_GE(r.y, strip);
+            EXPECT_EQ(image.count(0, 0, 640, strip, red), 0) << "nothing under the banner";
+        } else {
+            EXPECT_EQ(r.y, 0);
+        }
+    }
+}
+
 TEST(UnderXvfb, LiveWindowTestsPass) {
     if (!onPath("xvfb-run")) GTEST_SKIP() << "xvfb-run is not installed";
     if (std::getenv("DISPLAY")) GTEST_SKIP() << "LiveWindow tests run directly on this display";
@@ -451,6 +515,6 @@ TEST(UnderXvfb, LiveWindowTestsPass) {
         if (exitCode(status) == 0) break;
     }
     EXPECT_EQ(exitCode(status), 0) << text;
-    EXPECT_NE(text.find("[  PASSED  ] 5 tests"), std::string::npos) << text;
+    EXPECT_NE(text.find("[  PASSED  ] 7 tests"), std::string::npos) << text;
     EXPECT_EQ(text.find("SKIPPED"), std::string::npos) << text;
 }

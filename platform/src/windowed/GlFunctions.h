@@ -14,6 +14,7 @@ namespace eng::windowed {
     X(ActiveTexture)           \
     X(AttachShader)            \
     X(BindBuffer)              \
+    X(BindTexture)             \
     X(BindVertexArray)         \
     X(BlendFunc)               \
     X(BufferData)              \
@@ -26,6 +27,7 @@ namespace eng::windowed {
     X(DeleteBuffers)           \
     X(DeleteProgram)           \
     X(DeleteShader)            \
+    X(DeleteTextures)          \
     X(DeleteVertexArrays)      \
     X(DepthFunc)               \
     X(DepthMask)               \
@@ -36,6 +38,8 @@ namespace eng::windowed {
     X(Finish)                  \
     X(FrontFace)               \
     X(GenBuffers)              \
+    X(GenTextures)             \
+    X(GenerateMipmap)          \
     X(GenVertexArrays)         \
     X(GetError)                \
     X(GetIntegerv)             \
@@ -50,8 +54,11 @@ namespace eng::windowed {
     X(ReadBuffer)              \
     X(ReadPixels)              \
     X(ShaderSource)            \
+    X(TexImage2D)              \
+    X(TexParameteri)           \
     X(Uniform1f)               \
     X(Uniform1i)               \
+    X(Uniform2f)               \
     X(Uniform3f)               \
     X(Uniform4f)               \
     X(UniformMatrix4fv)        \

@@ -36,7 +36,7 @@ struct CameraView {
 struct DirectionalLight {
     Vec3 direction{0.3f, -1.0f, 0.4f};  // the way the light travels
     Colour colour{1, 0.97f, 0.9f, 1};
-    float intensity = 1;
+    float intensity = 0.85f;
 };
 
 // Linear fog: no fog up to `start` metres from the camera, all fog from `end` on.
@@ -62,13 +62,27 @@ struct MeshDraw {
     // Drawn after the world and its bars, over a cleared depth buffer: the player's weapon,
     // which nothing in the world may cut into however close it comes.
     bool inFront = false;
+    bool unlit = false;     // glows in its own colour (a muzzle flash, a tracer)
+    bool textured = false;  // wears the ground's texture on its upward faces
+    // Seconds into the model's motion (legs that walk, wings that beat); parts that move
+    // swing with it, the rest stand still.
+    float motion = 0;
 };
 
-// A bar that hovers at a world position and always faces the camera.
+// A soft dark disc on the ground under a body, in place of a real shadow.
+struct BlobShadow {
+    Vec3 position;  // on the ground
+    float radius = 0.5f;
+    float strength = 0.45f;  // darkness at the centre, 0..1
+};
+
+// A bar that hovers at a world position and always faces the camera at a fixed size on screen,
+// whatever the distance; closer than `hiddenWithin` metres it is not drawn at all.
 struct HealthBar {
     Vec3 position;
     float fill = 1;                      // 0..1
-    float width = 1.0f, height = 0.12f;  // metres
+    float width = 64.0f, height = 7.0f;  // pixels on a 720-pixel-high view, scaled with it
+    float hiddenWithin = 1.5f;
     Colour fillColour{0.85f, 0.1f, 0.1f, 1};
     Colour backColour{0.05f, 0.05f, 0.06f, 0.9f};  // drawn a little larger, as a dark frame
 };
@@ -120,10 +134,14 @@ struct AdOverlay {
 struct RenderFrame {
     CameraView camera;
     DirectionalLight light;
-    Colour ambient{0.35f, 0.37f, 0.42f, 1};
-    Colour sky{0.62f, 0.74f, 0.86f, 1};  // clear colour behind everything
+    // Light from all around: the sky's above, the ground's below, blended by a face's slope.
+    Colour ambient{0.36f, 0.39f, 0.46f, 1};
+    Colour groundAmbient{0.26f, 0.25f, 0.24f, 1};
+    Colour sky{0.62f, 0.74f, 0.86f, 1};        // at the horizon
+    Colour skyZenith{0.24f, 0.40f, 0.66f, 1};  // straight up
     Fog fog;
     std::vector<MeshDraw> meshes;
+    std::vector<BlobShadow> shadows;
     std::vector<HealthBar> bars;
     float uiScale = 1;  // multiplies widget offsets, sizes and font sizes
     std::vector<WidgetDraw> widgets;

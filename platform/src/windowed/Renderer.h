@@ -1,7 +1,8 @@
 #pragma once
-// Our own small OpenGL 3.3 core renderer: the built-in shapes and simple models lit by one
-// directional light with ambient and linear fog, plus camera-facing health bars. It needs a
-// current GL context when it is made and whenever it draws.
+// Our own small OpenGL 3.3 core renderer: a sky that darkens to the zenith, the built-in shapes
+// and simple models lit per pixel by a sun and a sky/ground ambient, in linear fog, a ground
+// texture made at start, soft blob shadows and camera-facing health bars of a fixed size. It needs
+// a current GL context when it is made and whenever it draws.
 #include <array>
 #include <memory>
 #include <string>
@@ -49,7 +50,9 @@ private:
     GpuMesh quad_;
     GLint uModel_ = -1, uViewProj_ = -1, uColour_ = -1, uLightDir_ = -1, uLightColour_ = -1,
           uAmbient_ = -1, uCameraPos_ = -1, uFogColour_ = -1, uFogStart_ = -1, uFogEnd_ = -1,
-          uFog_ = -1, uUnlit_ = -1;
+          uFog_ = -1, uMode_ = -1, uTextured_ = -1, uGroundAmbient_ = -1, uSkyHorizon_ = -1,
+          uSkyZenith_ = -1, uViewForward_ = -1, uViewRight_ = -1, uViewUp_ = -1, uViewSpread_ = -1;
+    GLuint groundTexture_ = 0;
 };
 
 }  // namespace eng::windowed

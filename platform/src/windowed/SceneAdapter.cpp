@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <charconv>
 
+#include "Mat4.h"
 #include "SimpleModels.h"
 #include "eng/Camera.h"
 #include "eng/Collider.h"
@@ -57,6 +58,9 @@ MeshDraw meshFor(const SceneObject& o, const Renderable& r) {
     if (d.kind == Primitive::Capsule) size.y *= 0.5f;
     d.scale = times(scale, size);
     d.colour = colourOf(r.color);
+    // A wide flat slab or plane is ground: it wears the ground's texture.
+    d.textured = (d.kind == Primitive::Box || d.kind == Primitive::Plane) && d.scale.x >= 20 &&
+                 d.scale.z >= 20 && d.scale.y <= 2;
     return d;
 }
 
@@ -106,11 +110,30 @@ float heightAbove(const MeshDraw& d) {
     return top * d.scale.y;
 }
 
+// A dead creature falls on its side in its first half second and then sinks and fades until
+// it is removed two seconds after its death.
+constexpr float kFallSeconds = 0.5f, kFadeStart = 0.6f, kFadeEnd = 2.0f;
+
+void dyingLook(const SceneObject& o, float deadFor, MeshDraw& d) {
+    float fall = std::clamp(deadFor / kFallSeconds, 0.0f, 1.0f);
+    fall = 1 - (1 - fall) * (1 - fall);  // fast at first, settling
+    Quat tip = Quat::axisAngle(o.rotation().forward(), 85 * fall);
+    Vec3 pivot = o.position();
+    d.position = pivot + tip.rotate(d.position - pivot);
+    d.rotation = tip * d.rotation;
+    float fade = std::clamp((deadFor - kFadeStart) / (kFadeEnd - kFadeStart), 0.0f, 1.0f);
+    d.position.y -= 0.6f * fade * std::max(0.3f, d.scale.y);
+    d.colour.a *= 1 - fade;
+    d.motion = 0;
+}
+
 // A creature stands on its object's position (a flyer hovers there), with its health bar
 // just above the top of the body it is drawn with while it lives. `body` are the meshes its
-// Renderables drew; without any it shows the model of its kind.
-void addCreature(const SceneObject& o, const kits::CreatureAI& creature, size_t body,
-                 RenderFrame& frame) {
+// Renderables drew; without any it shows the model of its kind. Its legs walk while it moves
+// and a flyer's wings beat; a dead one tips over, sinks and fades over the wait before it goes.
+void addCreature(Engine& engine, const SceneObject& o, const kits::CreatureAI& creature,
+                 size_t body, const ViewState* state, RenderFrame& frame,
+                 std::vector<size_t>& flyerShadows) {
     Vec3 scale = worldScale(o);
     if (body == frame.meshes.size()) {
         MeshDraw d;
@@ -122,10 +145,33 @@ void addCreature(const SceneObject& o, const kits::CreatureAI& creature, size_t 
         d.colour = creature.flying ? Colour{0.35f, 0.3f, 0.55f, 1} : Colour{0.45f, 0.36f, 0.3f, 1};
         frame.meshes.push_back(d);
     }
+    using State = kits::CreatureAI::State;
+    const bool walking = creature.state() == State::Chase || creature.state() == State::Wander;
+    // Each creature a little out of step with the others.
+    const float motion =
+        static_cast<float>(engine.time().gameTime()) + static_cast<float>(o.id() % 17) * 0.37f;
+    float deadFor = -1;
+    if (creature.dead() && state)
+        if (auto it = state->deadSeconds.find(o.id()); it != state->deadSeconds.end())
+            deadFor = it->second;
+    float top = o.position().y, reach = 0;
+    for (size_t i = body; i < frame.meshes.size(); ++i) {
+        MeshDraw& d = frame.meshes[i];
+        top = std::max(top, d.position.y + heightAbove(d));
+        reach = std::max(reach, 0.5f * std::max(d.scale.x, d.scale.z));
+        if (creature.flying || walking) d.motion = motion;
+        if (deadFor >= 0) dyingLook(o, deadFor, d);
+    }
+    if (deadFor < kFadeEnd) {
+        BlobShadow shadow;
+        shadow.position = o.position();
+        if (creature.flying) flyerShadows.push_back(frame.shadows.size());
+        shadow.radius = std::clamp(reach, 0.3f, 3.0f);
+        shadow.strength = creature.flying ? 0.3f : 0.45f;
+        if (deadFor > 0) shadow.strength *= std::max(0.0f, 1 - deadFor / kFadeEnd);
+        frame.shadows.push_back(shadow);
+    }
     if (creature.dead() || creature.maxHitPoints <= 0) return;
-    float top = o.position().y;
-    for (size_t i = body; i < frame.meshes.size(); ++i)
-        top = std::max(top, frame.meshes[i].position.y + heightAbove(frame.meshes[i]));
     HealthBar bar;
     bar.position = {o.position().x, top + 0.3f * scale.y, o.position().z};
     bar.fill = std::clamp(
@@ -137,7 +183,7 @@ void addCreature(const SceneObject& o, const kits::CreatureAI& creature, size_t 
     frame.bars.push_back(bar);
 }
 
-void addView(const SceneObject* view, RenderFrame& frame) {
+void addView(const SceneObject* view, const ViewState* state, RenderFrame& frame) {
     if (!view) return;
     const Camera* camera = view->get<Camera>();
     frame.camera.position = view->position();
@@ -145,6 +191,10 @@ void addView(const SceneObject* view, RenderFrame& frame) {
     frame.camera.verticalFovDeg = camera->fieldOfView;
     frame.camera.nearPlane = camera->nearPlane;
     frame.camera.farPlane = camera->farPlane;
+    if (state) {
+        frame.camera.position.y += state->viewDrop;
+        frame.camera.rotation = frame.camera.rotation * Quat::axisAngle({0, 0, 1}, state->viewRoll);
+    }
 }
 
 bool isBelow(const SceneObject* o, const SceneObject* ancestor) {
@@ -161,34 +211,88 @@ const SceneObject* viewObject(Engine& engine) {
     return nullptr;
 }
 
-// The player's weapon shows as the rifle model where the scene holds it in front of the
-// camera; a weapon that sits elsewhere is held at the lower right of the view.
-MeshDraw rifleFor(const SceneObject& weapon, const SceneObject* view, const CameraView& cam) {
-    MeshDraw rifle;
-    rifle.kind = Primitive::Model;
-    rifle.model = "rifle";
-    rifle.scale = {0.7f, 0.7f, 0.7f};
-    rifle.colour = {0.18f, 0.18f, 0.2f, 1};
-    rifle.inFront = true;  // a creature close by must not cut through it
-    if (view && &weapon != view && isBelow(&weapon, view)) {
-        rifle.position = weapon.position();
-        rifle.rotation = weapon.rotation();
-        return rifle;
-    }
-    rifle.rotation = cam.rotation * Quat::fromYawPitchRoll(-3, 2);
-    rifle.position = cam.position + cam.rotation.right() * 0.2f + cam.rotation.up() * -0.17f +
-                     cam.rotation.forward() * 0.5f;
-    return rifle;
+// The look of the player's weapon in view, chosen by its object's name.
+struct ViewModel {
+    const char* weapon;
+    const char* model;
+    Colour colour;
+};
+const ViewModel kViewModels[] = {
+    {"AK47", "rifle", {0.18f, 0.18f, 0.2f, 1}},
+    {"Rifle", "rifle", {0.18f, 0.18f, 0.2f, 1}},
+    {"M1911", "pistol", {0.36f, 0.37f, 0.41f, 1}},
+    {"Pistol", "pistol", {0.36f, 0.37f, 0.41f, 1}},
+    {"Knife", "knife", {0.22f, 0.2f, 0.18f, 1}},
+    {"Frag Grenade", "grenade", {0.24f, 0.33f, 0.18f, 1}},
+    {"RocketLauncher", "rocket_launcher", {0.3f, 0.36f, 0.22f, 1}},
+    {"Chainsaw", "chainsaw", {0.9f, 0.45f, 0.08f, 1}},
+    {"Shotgun", "shotgun", {0.2f, 0.19f, 0.2f, 1}},
+    {"Thumper", "thumper", {0.28f, 0.3f, 0.26f, 1}},
+    {"Revolver", "revolver", {0.55f, 0.56f, 0.6f, 1}},
+};
+
+std::string withoutClone(std::string name) {
+    const std::string clone = "(Clone)";
+    while (name.size() >= clone.size() &&
+           name.compare(name.size() - clone.size(), clone.size(), clone) == 0)
+        name.erase(name.size() - clone.size());
+    return name;
 }
 
-void addObjects(Engine& engine, const SceneObject* view, RenderFrame& frame) {
+// The player's weapon shows as the model of its kind where the scene holds it in front of
+// the camera; a weapon that sits elsewhere is held at the lower right of the view. Kick,
+// reload dip and switch come from the view state, in the camera's own axes.
+MeshDraw weaponFor(const SceneObject& weapon, const SceneObject* view, const CameraView& cam,
+                   const ViewState* state) {
+    MeshDraw d;
+    d.kind = Primitive::Model;
+    d.model = "weapon";
+    d.colour = {0.25f, 0.25f, 0.28f, 1};
+    const std::string name = withoutClone(weapon.name());
+    for (const ViewModel& v : kViewModels)
+        if (name == v.weapon) {
+            d.model = v.model;
+            d.colour = v.colour;
+        }
+    d.scale = {0.7f, 0.7f, 0.7f};
+    d.inFront = true;  // a creature close by must not cut through it
+    if (view && &weapon != view && isBelow(&weapon, view)) {
+        d.position = weapon.position();
+        d.rotation = weapon.rotation();
+    } else {
+        d.rotation = cam.rotation * Quat::fromYawPitchRoll(-3, 2);
+        d.position = cam.position + cam.rotation.right() * 0.2f + cam.rotation.up() * -0.17f +
+                     cam.rotation.forward() * 0.5f;
+    }
+    if (state) {
+        const Vec3& o = state->weaponOffset;
+        d.position = d.position + cam.rotation.right() * o.x + cam.rotation.up() * o.y +
+                     cam.rotation.forward() * o.z;
+        d.rotation = d.rotation * Quat::fromYawPitchRoll(0, state->weaponPitch);
+    }
+    return d;
+}
+
+// A body standing on the ground that casts a blob: not the ground itself, nothing flat.
+void addShadowOf(const MeshDraw& d, float top, RenderFrame& frame) {
+    if (d.textured || d.inFront || d.kind == Primitive::Plane || d.model == "spawn_point") return;
+    float radius = 0.55f * std::max(d.scale.x, d.scale.z);
+    if (top - d.position.y < 0.3f || radius > 4) return;
+    frame.shadows.push_back({{d.position.x, d.position.y, d.position.z}, radius, 0.35f});
+}
+
+void addObjects(Engine& engine, const SceneObject* view, const ViewState* state,
+                RenderFrame& frame) {
+    float groundTop = 0;
+    bool groundFound = false;
+    std::vector<size_t> flyerShadows, bodyShadows;
     for (const auto& o : engine.scene().objects()) {
         if (!o->activeInScene()) continue;
         bool armed = false;
         for (const kits::PlayerWeapon* w : o->getAll<kits::PlayerWeapon>())
             armed = armed || (w->live() && w->haveWeapon);
         if (armed) {
-            frame.meshes.push_back(rifleFor(*o, view, frame.camera));
+            frame.meshes.push_back(weaponFor(*o, view, frame.camera, state));
             continue;
         }
         const size_t first = frame.meshes.size();
@@ -197,14 +301,30 @@ void addObjects(Engine& engine, const SceneObject* view, RenderFrame& frame) {
         const bool drawn = frame.meshes.size() > first;
         const kits::CreatureAI* creature = o->get<kits::CreatureAI>();
         if (creature && creature->live()) {
-            addCreature(*o, *creature, first, frame);
+            addCreature(engine, *o, *creature, first, state, frame, flyerShadows);
             continue;
         }
         // The body that carries the camera would only hide the view.
         MeshDraw shape;
         if (!drawn && !isBelow(view, o.get()) && colliderShape(*o, shape))
             frame.meshes.push_back(shape);
+        for (size_t i = first; i < frame.meshes.size(); ++i) {
+            const MeshDraw& d = frame.meshes[i];
+            if (d.textured && !groundFound) {
+                groundTop = d.position.y + (d.kind == Primitive::Box ? d.scale.y * 0.5f : 0);
+                groundFound = true;
+            }
+            // Bodies hang from their position or stand on it; the blob goes where they meet
+            // the ground, found once the whole scene is seen.
+            size_t before = frame.shadows.size();
+            addShadowOf(d, d.position.y + heightAbove(d), frame);
+            if (frame.shadows.size() > before) bodyShadows.push_back(before);
+        }
     }
+    for (size_t i : flyerShadows)
+        frame.shadows[i].position.y = groundTop;
+    for (size_t i : bodyShadows)
+        frame.shadows[i].position.y = groundTop;
 }
 
 template <class T>
@@ -359,14 +479,61 @@ bool onCreature(const SceneObject& o) {
     return false;
 }
 
-void addWidgets(Engine& engine, RenderFrame& frame, int width, int height, bool panelShown) {
+// A text that belongs to no screen layout (no rectangle on it or above it, not under the
+// "Canvas"): a number floating in the world, such as a creature's damage number.
+bool inWorld(const SceneObject& o) {
+    for (const SceneObject* p = &o; p; p = p->parent())
+        if (liveOne<ScreenRect>(*p) || p->name() == "Canvas") return false;
+    return true;
+}
+
+// A floating text is drawn where its object is in the world, rising and fading over its
+// first second.
+void addWorldText(const SceneObject& o, const Text& t, const ViewState* state, RenderFrame& frame,
+                  int width, int height) {
+    auto at = projectToScreen(frame.camera, o.position(), width, height);
+    if (!at || t.text.empty()) return;
+    float age = 0;
+    if (state)
+        if (auto it = state->textSeconds.find(o.id()); it != state->textSeconds.end())
+            age = it->second;
+    float scale = frame.uiScale;
+    WidgetDraw w;
+    w.id = SceneAdapter::widgetId(t);
+    w.kind = WidgetKind::Label;
+    w.text = t.text;
+    w.fontSize = static_cast<float>(t.fontSize) * 1.2f;
+    w.colour = {1.0f, 0.92f, 0.35f, std::clamp(1.25f - age, 0.0f, 1.0f)};
+    w.align = TextAlign::Centre;
+    w.size = {160, w.fontSize * 1.4f};
+    w.pivot = {0.5f, 0.5f};
+    w.offset = {at->x / scale, at->y / scale - 50 * std::min(age, 1.5f)};
+    frame.widgets.push_back(std::move(w));
+}
+
+void addWidgets(Engine& engine, RenderFrame& frame, int width, int height, const ViewState* state) {
     WidgetBuilder builder(frame, width, height, engine.findWithTag("Player") != nullptr);
     for (const auto& o : engine.scene().objects()) {
         if (!o->activeInScene()) continue;
         if (!o->get<ScreenRect>() && onCreature(*o)) continue;
-        if (panelShown && o->name() == kCrosshair) continue;
-        for (const auto& c : o->components())
-            if (c->live()) builder.add(*c);
+        // The window draws its own crosshair in the HUD's place (see build).
+        if (o->name() == kCrosshair) continue;
+        if (state && state->hiddenWidgets.count(o->id())) continue;
+        const size_t first = frame.widgets.size();
+        for (const auto& c : o->components()) {
+            if (!c->live()) continue;
+            if (auto* t = dynamic_cast<const Text*>(c.get()); t && inWorld(*o))
+                addWorldText(*o, *t, state, frame, width, height);
+            else
+                builder.add(*c);
+        }
+        // A dialog that comes up after the player's death fades in.
+        if (state && state->panelFade < 1 && onPanel(*o))
+            for (size_t i = first; i < frame.widgets.size(); ++i) {
+                WidgetDraw& w = frame.widgets[i];
+                w.colour.a *= state->panelFade;
+                w.backColour.a *= state->panelFade;
+            }
     }
 }
 
@@ -377,19 +544,21 @@ T* widgetFor(const Scene& scene, const std::string& id) {
 
 }  // namespace
 
-RenderFrame SceneAdapter::build(Engine& engine, int width, int height) {
+RenderFrame SceneAdapter::build(Engine& engine, int width, int height, const ViewState* state) {
     RenderFrame frame;
     frame.uiScale = std::max(0.25f, std::min(static_cast<float>(width) / kReferenceWidth,
                                              static_cast<float>(height) / kReferenceHeight));
     const SceneObject* view = viewObject(engine);
-    addView(view, frame);
-    addObjects(engine, view, frame);
+    addView(view, state, frame);
+    addObjects(engine, view, state, frame);
     const bool panel = panelShown(engine);
-    addWidgets(engine, frame, width, height, panel);
-    // A level whose HUD has its own "Crosshair" needs no second one. Neither shows while a
-    // panel or dialog is up: the cursor is free then, and nothing is aimed.
-    frame.crosshair =
-        engine.findWithTag("Player") != nullptr && !engine.scene().findAny(kCrosshair) && !panel;
+    addWidgets(engine, frame, width, height, state);
+    // The window's own crosshair, outlined so it shows on snow and sky alike, stands in for
+    // the HUD's "Crosshair" where a level has one (and hides when the game hides that). It
+    // never shows while a panel or dialog is up: the cursor is free then, and nothing is aimed.
+    const SceneObject* hudCross = engine.scene().findAny(kCrosshair);
+    frame.crosshair = engine.findWithTag("Player") != nullptr && !panel &&
+                      (!hudCross || hudCross->activeInScene());
     return frame;
 }
 

@@ -2,6 +2,8 @@
 // Turns the running scene into a RenderFrame (the view, the shapes and models of its objects,
 // creature health bars, the rifle in view, the HUD widgets) and hands the player's widget
 // actions back to the scene's Button, Toggle and Slider components.
+#include <map>
+#include <set>
 #include <string>
 
 #include "FrameInput.h"
@@ -15,13 +17,27 @@ class Scene;
 
 namespace eng::windowed {
 
+// What the window remembers between frames and the adapter draws with: how long creatures
+// have been dead and texts have floated, the weapon's kick, dip and switch, the view's drop
+// at the player's death, and HUD pieces that went with their dialog.
+struct ViewState {
+    std::map<uint32_t, float> deadSeconds;  // by object id
+    std::map<uint32_t, float> textSeconds;  // floating texts, by object id
+    Vec3 weaponOffset;                      // metres along the camera's right, up, forward
+    float weaponPitch = 0;                  // degrees, muzzle up
+    float viewDrop = 0, viewRoll = 0;       // metres (negative: down), degrees
+    float panelFade = 1;                    // 0..1, multiplies the alpha of panel widgets
+    std::set<uint32_t> hiddenWidgets;       // object ids whose widgets are not drawn
+};
+
 class SceneAdapter {
 public:
     // ScreenRect offsets and fixed sizes are pixels on a screen of this size; larger and
     // smaller windows scale the HUD by the smaller of the two ratios.
     static constexpr float kReferenceWidth = 1280, kReferenceHeight = 720;
 
-    static RenderFrame build(Engine& engine, int width, int height);
+    static RenderFrame build(Engine& engine, int width, int height,
+                             const ViewState* state = nullptr);
     // Whether a panel or dialog is up: a shown picture (an Image with a ScreenRect) that holds
     // buttons on objects below it, as the pause panel and the level's dialogs do.
     static bool panelShown(Engine& engine);

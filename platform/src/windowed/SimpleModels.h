@@ -16,6 +16,13 @@ struct ModelPart {
     Vec3 scale{1, 1, 1};
     float shade = 1;               // multiplies the draw's colour
     std::optional<Colour> colour;  // a fixed colour instead (eyes, a muzzle)
+    // A part that moves (a leg, a wing) swings about `pivot` (relative to `offset`) around
+    // `swingAxis` by up to `swing` degrees, `rate` times a second, `phase` degrees along.
+    float swing = 0;
+    Vec3 pivot;
+    Vec3 swingAxis{1, 0, 0};
+    float rate = 0;
+    float phase = 0;
 };
 
 struct SimpleModel {

@@ -38,10 +38,26 @@ constexpr float kFontSizes[] = {16, 32, 64};
 }  // namespace
 
 Rect WidgetLayer::resolve(const WidgetDraw& w, int width, int height, float uiScale) {
+    return resolve(w, Rect{0, 0, static_cast<float>(width), static_cast<float>(height)}, uiScale);
+}
+
+Rect WidgetLayer::resolve(const WidgetDraw& w, const Rect& area, float uiScale) {
     float s = uiScale > 0 ? uiScale : 1;
     float sw = w.size.x * s, sh = w.size.y * s;
-    return {w.anchor.x * static_cast<float>(width) + w.offset.x * s - w.pivot.x * sw,
-            w.anchor.y * static_cast<float>(height) + w.offset.y * s - w.pivot.y * sh, sw, sh};
+    return {area.x + w.anchor.x * area.w + w.offset.x * s - w.pivot.x * sw,
+            area.y + w.anchor.y * area.h + w.offset.y * s - w.pivot.y * sh, sw, sh};
+}
+
+Rect WidgetLayer::layoutArea(const RenderFrame& frame, int width, int height) {
+    Rect area{0, 0, static_cast<float>(width), static_cast<float>(height)};
+    const float scale = frame.uiScale > 0 ? frame.uiScale : 1;
+    for (const AdOverlay& ad : frame.overlays) {
+        if (ad.kind != AdKind::Banner) continue;
+        float h = std::min(kBannerHeight * scale, area.h);
+        if (ad.banner == BannerPosition::Top) area.y += h;
+        area.h -= h;
+    }
+    return area;
 }
 
 Rect WidgetLayer::filledPart(const Rect& r, float fill, FillDirection direction) {
@@ -238,7 +254,7 @@ void WidgetLayer::drawOverlay(const AdOverlay& ad, int width, int height, float 
     float W = static_cast<float>(width), H = static_cast<float>(height);
     const Colour white{1, 1, 1, 1}, grey{0.75f, 0.75f, 0.8f, 1}, face{0.2f, 0.45f, 0.9f, 1};
     if (ad.kind == AdKind::Banner) {
-        float h = 56 * scale;
+        float h = kBannerHeight * scale;
         Rect strip{0, ad.banner == BannerPosition::Top ? 0 : H - h, W, h};
         dl->AddRectFilled(tl(strip), br(strip), rgba({0.95f, 0.95f, 0.92f, 1}));
         text(dl, ad.network.empty() ? "Ad" : ad.network + "  |  " + ad.message, strip, 20 * scale,
@@ -286,8 +302,8 @@ void WidgetLayer::drawCrosshair(int width, int height, float scale) {
     ImVec2 c(std::round(width * 0.5f), std::round(height * 0.5f));
     float gap = 5 * scale, len = 12 * scale;
     for (int pass = 0; pass < 2; ++pass) {
-        ImU32 col = pass == 0 ? rgba({0, 0, 0, 0.6f}) : rgba({1, 1, 1, 0.95f});
-        float thick = pass == 0 ? 4 * scale : 2 * scale;
+        ImU32 col = pass == 0 ? rgba({0, 0, 0, 0.85f}) : rgba({1, 1, 1, 1});
+        float thick = pass == 0 ? 5 * scale : 2.5f * scale;
         dl->AddLine(ImVec2(c.x - gap - len, c.y), ImVec2(c.x - gap, c.y), col, thick);
         dl->AddLine(ImVec2(c.x + gap, c.y), ImVec2(c.x + gap + len, c.y), col, thick);
         dl->AddLine(ImVec2(c.x, c.y - gap - len), ImVec2(c.x, c.y - gap), col, thick);
@@ -339,11 +355,12 @@ void WidgetLayer::draw(const RenderFrame& frame, const std::vector<SDL_Event>& e
     for (const AdOverlay& ad : frame.overlays)
         blocked = blocked || ad.kind != AdKind::Banner;
 
+    // The HUD and panels lay out in the space a banner leaves.
+    const Rect area = layoutArea(frame, static_cast<int>(W), static_cast<int>(H));
     for (size_t i = 0; i < frame.widgets.size(); ++i) {
         const WidgetDraw& w = frame.widgets[i];
         ImGui::PushID(static_cast<int>(i));
-        drawWidget(w, resolve(w, static_cast<int>(W), static_cast<int>(H), scale), scale, !blocked,
-                   input);
+        drawWidget(w, resolve(w, area, scale), scale, !blocked, input);
         ImGui::PopID();
     }
     if (frame.crosshair && !blocked) drawCrosshair(static_cast<int>(W), static_cast<int>(H), scale);

@@ -35,8 +35,14 @@ public:
     // Everything is laid out in drawable pixels, the unit of the window size and HUD scale.
     void draw(const RenderFrame& frame, const std::vector<SDL_Event>& events, FrameInput& input);
 
-    // The widget's rectangle on a width x height window.
+    // A banner's strip across the top or bottom, in pixels at HUD scale 1.
+    static constexpr float kBannerHeight = 56;
+
+    // The widget's rectangle on a width x height window, or laid out inside `area`.
     static Rect resolve(const WidgetDraw& widget, int width, int height, float uiScale);
+    static Rect resolve(const WidgetDraw& widget, const Rect& area, float uiScale);
+    // The part of the window the HUD and panels lay out in: all of it but the banners.
+    static Rect layoutArea(const RenderFrame& frame, int width, int height);
     // The filled part of an image's rectangle.
     static Rect filledPart(const Rect& rect, float fill, FillDirection direction);
     // A pointer position in window points as drawable pixels; on a high-density screen a
