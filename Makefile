@@ -30,7 +30,7 @@ asan:
 	@$(MAKE) --no-print-directory test PRESET=asan
 
 bench: build
-	./$(BUILD)/bench/tarnvale_bench
+	./$(BUILD)/bench/tarnvale_bench $(ARGS)
 
 format:
 	@git ls-files '*.cpp' '*.h' | xargs clang-format -i

@@ -1,31 +1,25 @@
 // What one frame costs: the engine's frame step per component against a plain loop of
 // virtual calls over the same objects, and the headless frame rate of the first scene.
+// The frame step of N components is the frame of a scene of N objects minus that of an empty
+// scene, divided by N (see BenchMain.cpp).
 #include <benchmark/benchmark.h>
 
 #include <memory>
 #include <vector>
 
 #include "../tests/support/TestContent.h"
-#include "GameSetup.h"
+#include "BenchLevel.h"
+#include "PlainLoop.h"
 #include "eng/Engine.h"
 #include "eng/HeadlessDevice.h"
 
 namespace {
 
+// The same work as the plain loop's objects (PlainLoop.h): the dispatch is what differs.
 class Spinner : public eng::Component {
 public:
-    float angle = 0;
-    void onFrame() override { angle += engine().time().frameTime(); }
-};
-
-// The same work without the engine: a vector of objects with a virtual step.
-struct PlainBase {
-    virtual ~PlainBase() = default;
-    virtual void step(float dt) = 0;
-};
-struct PlainSpinner : PlainBase {
-    float angle = 0;
-    void step(float dt) override { angle += dt; }
+    int ticks = 0;
+    void onFrame() override { ++ticks; }
 };
 
 void BM_EngineFrameStep(benchmark::State& state) {
@@ -49,29 +43,24 @@ void BM_EngineFrameStep(benchmark::State& state) {
         engine.runFrame();
     state.SetItemsProcessed(state.iterations() * n);
 }
-BENCHMARK(BM_EngineFrameStep)->Arg(100)->Arg(1000)->Arg(5000);
+// 0 gives the frame's own cost, which the ratio takes off before dividing by the count.
+BENCHMARK(BM_EngineFrameStep)->Arg(0)->Arg(16)->Arg(256)->Arg(4096);
 
 void BM_PlainVirtualLoop(benchmark::State& state) {
     const int n = static_cast<int>(state.range(0));
-    std::vector<std::unique_ptr<PlainBase>> objs;
-    for (int i = 0; i < n; ++i)
-        objs.push_back(std::make_unique<PlainSpinner>());
+    std::vector<std::unique_ptr<bench::PlainBase>> objs = bench::makePlainObjects(n);
     for (auto _ : state) {
         for (auto& o : objs)
-            o->step(1.0f / 60.0f);
+            o->step();
         benchmark::ClobberMemory();
     }
     state.SetItemsProcessed(state.iterations() * n);
 }
-BENCHMARK(BM_PlainVirtualLoop)->Arg(100)->Arg(1000)->Arg(5000);
+BENCHMARK(BM_PlainVirtualLoop)->Arg(16)->Arg(256)->Arg(4096);
 
 void BM_FirstSceneHeadlessFrame(benchmark::State& state) {
-    eng::HeadlessDevice device;
-    eng::EngineConfig cfg;
-    cfg.useEnvironment = false;
-    eng::Engine engine(cfg, device);
-    engine.log().setEchoToStderr(false);
-    app::GameSetup setup(engine);
+    bench::HeadlessGame game;
+    eng::Engine& engine = game.engine;
     engine.loadFirstScene("0");
     for (auto _ : state)
         engine.runFrame();

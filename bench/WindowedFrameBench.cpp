@@ -13,12 +13,18 @@
 
 #include <benchmark/benchmark.h>
 
+#include <unistd.h>
+
 #include <cstdlib>
+#include <filesystem>
 #include <memory>
 #include <string>
 
 #include "BenchLevel.h"
+#include "BenchReport.h"
 #include "GameSetup.h"
+#include "GlFunctions.h"
+#include "Window.h"
 #include "eng/Engine.h"
 #include "eng/Statics.h"
 #include "eng/WindowedDevice.h"
@@ -79,6 +85,66 @@ void BM_WindowedLevelFrame(benchmark::State& state) {
 }
 // One fixed run: opening the window and the warm-up cost more than the frames it times.
 BENCHMARK(BM_WindowedLevelFrame)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(600);
+
+// The baseline of the level frame: the same size of window cleared and swapped, nothing drawn.
+void BM_WindowedClearSwapFrame(benchmark::State& state) {
+    if (!std::getenv("DISPLAY")) {
+        state.SkipWithError("needs a display");
+        return;
+    }
+    eng::windowed::WindowConfig wc;
+    wc.width = 1280;
+    wc.height = 720;
+    wc.vsync = false;
+    wc.frameCap = 0;
+    std::string error;
+    auto window = eng::windowed::Window::open(wc, error);
+    if (!window) {
+        state.SkipWithError(error.c_str());
+        return;
+    }
+    auto clearColor = reinterpret_cast<PFNGLCLEARCOLORPROC>(SDL_GL_GetProcAddress("glClearColor"));
+    auto clear = reinterpret_cast<PFNGLCLEARPROC>(SDL_GL_GetProcAddress("glClear"));
+    for (auto _ : state) {
+        window->poll();
+        clearColor(0.5f, 0.6f, 0.7f, 1);
+        clear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        window->present();
+    }
+    state.counters["frames_per_second"] =
+        benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+}
+BENCHMARK(BM_WindowedClearSwapFrame)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(600);
+
+// The game program from its start to its first frame shown at 1280x720 (written as a
+// screenshot), and the peak memory of ten seconds of the busiest level in the window.
+void BM_WindowedFirstFrame(benchmark::State& state) {
+    if (!std::getenv("DISPLAY")) {
+        state.SkipWithError("needs a display");
+        return;
+    }
+    namespace fs = std::filesystem;
+    const fs::path dir =
+        fs::temp_directory_path() / ("tarnvale-bench-window-" + std::to_string(::getpid()));
+    fs::create_directories(dir);
+    const std::string store = (dir / "s.db").string();
+    const std::string shot = (dir / "first.png").string();
+    for (auto _ : state) {
+        bench::ChildRun run =
+            bench::runChild("tarnvale", {"--screenshot", shot, "--frames", "1", "--store", store});
+        if (!run.ok) {
+            state.SkipWithError(run.error.c_str());
+            break;
+        }
+        state.SetIterationTime(run.seconds);
+    }
+    bench::ChildRun level = bench::runChild(
+        "tarnvale", {"--screenshot", shot, "--frames", "600", "--store", store, "--start-scene",
+                     "snow green", "--static", "LevelsController.levelNo=10"});
+    if (level.ok) state.counters["peak_rss_mb"] = level.peakRssMb;
+    fs::remove_all(dir);
+}
+BENCHMARK(BM_WindowedFirstFrame)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(5);
 
 }  // namespace
 
