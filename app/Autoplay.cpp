@@ -41,7 +41,7 @@ bool dialogUp(eng::Engine& e, const char* name) {
 Autoplay::Autoplay(eng::Engine& engine, int levels)
     : engine_(engine), levels_(levels), startedAt_(std::chrono::steady_clock::now()) {}
 
-void Autoplay::beforeFrame() {
+void Autoplay::duringFrame() {
     if (finished_) return;
     ++frames_;
     if (dialogUp(engine_, "Dialog_Over")) {

@@ -1,9 +1,9 @@
 #pragma once
 // The bot of `--autoplay[=LEVELS]`: it plays a level scene through the player's own input.
-// Each frame, before the engine runs it, the bot turns toward the nearest living creature
-// in sight and holds the trigger (the weapon reloads when empty), walks toward the nearest
-// one when none is in sight, and presses the cleared dialog's next-level button. It stops
-// at the LEVELS-th cleared dialog without pressing it, and at a failure.
+// Each frame, from the engine's input feed (where a player's clicks land), the bot turns toward the
+// nearest living creature in sight and holds the trigger (the weapon reloads when empty), walks
+// toward the nearest one when none is in sight, and presses the cleared dialog's next-level button.
+// It stops at the LEVELS-th cleared dialog without pressing it, and at a failure.
 #include <chrono>
 #include <string>
 
@@ -17,8 +17,8 @@ class Autoplay {
 public:
     Autoplay(eng::Engine& engine, int levels);
 
-    // Reads the scene and sets the input for the coming frame.
-    void beforeFrame();
+    // From the engine's input feed: reads the scene and sets this frame's input.
+    void duringFrame();
     // After each frame: counts kills.
     void afterFrame();
     bool finished() const { return finished_; }

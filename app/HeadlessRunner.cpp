@@ -45,9 +45,12 @@ int run(const Options& o) {
                        : bot    ? kAutoplayFrameCap
                                 : (scenario.empty() ? kDefaultFrames : -1);
 
-    for (long frame = 0; limit < 0 || frame < limit;) {
-        scenario.beforeFrame(frame);
-        if (bot) bot->beforeFrame();
+    long frame = 0;
+    engine.setInputFeed([&] {
+        scenario.duringFrame(frame);
+        if (bot) bot->duringFrame();
+    });
+    while (limit < 0 || frame < limit) {
         bool more = engine.runFrame();
         ++frame;
         if (bot) bot->afterFrame();
@@ -56,6 +59,7 @@ int run(const Options& o) {
         if (bot && bot->finished() && scenario.finished()) break;
         if (!bot && limit < 0 && scenario.finished()) break;
     }
+    engine.setInputFeed(nullptr);
     engine.flushStore();
     if (!o.dumpPath.empty() && !dump.write(engine, o.dumpPath))
         throw RunFailure{2, o.dumpPath + ": cannot be written"};

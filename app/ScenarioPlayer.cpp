@@ -57,14 +57,19 @@ void ScenarioPlayer::checkLine(const ScenarioLine& l) const {
     }
 }
 
-void ScenarioPlayer::beforeFrame(long frame) {
+void ScenarioPlayer::duringFrame(long frame) {
     if (engine_.sceneLoadCount() != sceneLoads_) {
         sceneLoads_ = engine_.sceneLoadCount();
         sceneStart_ = frame;
     }
-    for (eng::Key k : releaseNext_)
+    for (eng::Key k : releaseNext_) {
         engine_.input().setKey(k, false);
+        std::erase(held_, k);
+    }
     releaseNext_.clear();
+    // The window sets every key from the keyboard each frame: the scenario's stay down.
+    for (eng::Key k : held_)
+        engine_.input().setKey(k, true);
 
     while (next_ < lines_.size()) {
         const ScenarioLine& l = lines_[next_];
@@ -85,7 +90,10 @@ void ScenarioPlayer::beforeFrame(long frame) {
             dumpsAfter_.push_back(&l);
         } else if (l.verb == "key") {
             eng::Key k = *eng::keyFromName(l.args[0]);  // checked with the file
-            engine_.input().setKey(k, l.args[1] != "up");
+            const bool down = l.args[1] != "up";
+            engine_.input().setKey(k, down);
+            std::erase(held_, k);
+            if (down) held_.push_back(k);
             if (l.args[1] == "press") releaseNext_.push_back(k);
         } else {
             std::string err = (*verbs_.find(l.verb))(engine_, l.args);

@@ -1,7 +1,10 @@
 #pragma once
-// Plays a parsed scenario into a running engine, frame by frame: applies the lines due before
-// each frame and writes the dumps asked for after it. Both runners use it: the headless one
-// for tests and CI, the windowed one for screenshots of a scene a scenario has set up.
+// Plays a parsed scenario into a running engine, frame by frame: applies the lines due in each
+// frame and writes the dumps asked for after it. Both runners use it: the headless one for
+// tests and CI, the windowed one for screenshots of a scene a scenario has set up. The lines
+// act as the player does, from the engine's input feed (Engine::setInputFeed): after the
+// frame's input and clock, so a key line is "pressed" in its frame and a click starts its
+// waits on that frame's clock, as in the window.
 #include <memory>
 #include <string>
 #include <vector>
@@ -29,9 +32,9 @@ public:
     ScenarioPlayer(eng::Engine& engine, const std::string& path, const ScenarioVerbs& verbs,
                    const StateDump& dump);
 
-    // Before frame `frame` (0-based, counted over the whole run): the lines now due.
-    // Throws RunFailure (3) naming a line that cannot be carried out.
-    void beforeFrame(long frame);
+    // In frame `frame` (0-based, counted over the whole run), from the engine's input feed:
+    // the lines now due. Throws RunFailure (3) naming a line that cannot be carried out.
+    void duringFrame(long frame);
     // After that frame: the dumps its lines asked for. Throws RunFailure (2).
     void afterFrame();
     bool empty() const { return lines_.empty(); }
@@ -53,6 +56,7 @@ private:
     long base_ = 0;           // scenario frame numbers count from here
     long waitingSince_ = -1;  // frame at which the current wait began
     uint64_t sceneLoads_ = 0;
+    std::vector<eng::Key> held_;  // down by key lines (press: for one frame)
     std::vector<eng::Key> releaseNext_;
     std::vector<const ScenarioLine*> dumpsAfter_;
 };

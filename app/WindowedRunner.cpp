@@ -50,12 +50,12 @@ int runWindowed(const Options& o) {
 
     const long limit = o.frames ? *o.frames : -1;
     long gameFrames = 0;  // frames the game has run, as the scenario counts them
+    // A scenario acts on the game's frames, not on those an ad covers (they run no feed).
+    engine.setInputFeed([&] { scenario->duringFrame(gameFrames); });
     for (long frame = 1; limit < 0 || frame <= limit; ++frame) {
         if (shooting && frame == limit) device->captureNextFrame(o.screenshotPath);
         bool covered = device->adCovering();
         try {
-            // A scenario acts on the game's frames, not on those an ad covers.
-            if (!covered) scenario->beforeFrame(gameFrames);
             bool more = covered ? device->runCoveredFrame(engine) : engine.runFrame();
             if (!covered) {
                 ++gameFrames;
@@ -67,6 +67,7 @@ int runWindowed(const Options& o) {
             return f.code;
         }
     }
+    engine.setInputFeed(nullptr);
     engine.flushStore();
     if (shooting && !device->captured()) {
         // A file that cannot be written is a bad file (2); a window closed early is not.

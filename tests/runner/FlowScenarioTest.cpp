@@ -444,6 +444,41 @@ TEST_F(FlowScenarioTest, AimMoveAndFireActOnThePlayer) {
     EXPECT_EQ(at[1], 0);
 }
 
+// Scenario keys arrive as the window's do: a press goes down in its own frame, so the number
+// keys, which look for a key that went down this frame, switch weapons.
+TEST_F(FlowScenarioTest, NumberKeyPressesFromAScenarioSwitchWeapons) {
+    ASSERT_EQ(play("25 key 2 press\n"
+                   "25 dump @two.json\n"
+                   "40 key 1 down\n"
+                   "60 key 1 up\n"
+                   "60 dump @one.json\n",
+                   {"--start-scene", "Dry"}),
+              0);
+    json two = dump("two.json");
+    EXPECT_EQ(two["objects"]["Pistol"]["active"], true);
+    EXPECT_EQ(two["objects"]["Rifle"]["active"], false);
+    json one = dump("one.json");
+    EXPECT_EQ(one["objects"]["Rifle"]["active"], true);
+    EXPECT_EQ(one["objects"]["Pistol"]["active"], false);
+}
+
+// A scenario's click runs on its frame's clock, as a window click does: the level's loading
+// routine waits one whole frame before it starts the load, and its bar moves a frame later.
+TEST_F(FlowScenarioTest, ALevelMenuPressFromAScenarioWaitsOneFrameBeforeLoading) {
+    ASSERT_EQ(playLevel1(std::string(kToLevel1) + "60 click \"Pause_button\"\n"
+                                                  "62 click \"Menu\"\n"
+                                                  "62 dump @pressed.json\n"
+                                                  "63 dump @waited.json\n"
+                                                  "64 dump @loading.json\n"),
+              0);
+    json pressed = dump("pressed.json");
+    EXPECT_EQ(pressed["objects"]["LoadingObject"]["active"], true);
+    EXPECT_EQ(pressed["objects"]["progressTextl"]["text"], "0%");
+    EXPECT_EQ(dump("waited.json")["objects"]["progressTextl"]["text"], "0%")
+        << "the load starts after the one-frame wait";
+    EXPECT_EQ(dump("loading.json")["objects"]["progressTextl"]["text"], "11%");
+}
+
 TEST_F(FlowScenarioTest, BadVerbArgumentsStopWithThreeNamingTheLine) {
     const char* lines[] = {
         "aim 90",

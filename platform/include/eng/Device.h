@@ -14,6 +14,9 @@ public:
     virtual double nextFrameDelta() = 0;
     // Feeds this frame's input; false when the device wants the run to end (window closed).
     virtual bool pollInput(Engine& engine) = 0;
+    // Hands the player's widget actions (clicks, flips, slider moves) to the scene, once time
+    // has moved on for the frame.
+    virtual void deliverActions(Engine&) {}
     // Shows the finished frame.
     virtual void present(Engine& engine) = 0;
     // Hands a checked http(s) address to the system's opener.

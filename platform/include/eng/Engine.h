@@ -150,6 +150,11 @@ public:
     // Runs one frame: input, time, start steps, systems, frame steps, routines and
     // scheduled calls, late frame steps, GUI steps, end of frame. False once the run is over.
     bool runFrame();
+    // Acts as the player each frame at the point where the window's clicks arrive: after the
+    // device fed its keys and time moved on, before the start steps. A scenario or the bot
+    // sets keys and presses buttons here, so "pressed this frame" and one-frame waits behave
+    // as they do for a player. What the feed throws leaves runFrame() at that point.
+    void setInputFeed(std::function<void()> feed) { inputFeed_ = std::move(feed); }
     // Writes unsaved store changes (the engine also does this on scene changes, at quit
     // and a few seconds after a change).
     void flushStore();
@@ -209,6 +214,7 @@ private:
     std::unique_ptr<PreferenceStore> store_;
     Time time_;
     Input input_;
+    std::function<void()> inputFeed_;
     Audio audio_;
     Random random_;
     Settings settings_;

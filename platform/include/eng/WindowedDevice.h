@@ -42,6 +42,7 @@ public:
 
     double nextFrameDelta() override;
     bool pollInput(Engine& engine) override;
+    void deliverActions(Engine& engine) override;
     void present(Engine& engine) override;
     void openUrl(const std::string& url) override;
     bool headless() const override { return false; }

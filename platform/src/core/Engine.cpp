@@ -550,6 +550,9 @@ bool Engine::runFrame() {
     input_.beginFrame();
     bool keepGoing = device_.pollInput(*this);
     time_.advance(device_.nextFrameDelta());
+    // Clicks land on this frame's clock: a one-frame wait they start ends in the next frame.
+    device_.deliverActions(*this);
+    if (inputFeed_) inputFeed_();
 
     runStarts();
     for (FrameSystem* s : systems_)

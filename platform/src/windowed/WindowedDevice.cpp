@@ -210,11 +210,14 @@ bool WindowedDevice::pollInput(Engine& engine) {
     Parts& p = *parts_;
     p.poll(engine);
     p.noticeSceneChange(engine);
-    windowed::SceneAdapter::apply(engine, p.actions);
-    p.actions = {};
     p.feedInput(engine);
     p.chooseCursor(engine);
     return !p.input.quitRequested;
+}
+
+void WindowedDevice::deliverActions(Engine& engine) {
+    windowed::SceneAdapter::apply(engine, parts_->actions);
+    parts_->actions = {};
 }
 
 void WindowedDevice::present(Engine& engine) {
