@@ -69,6 +69,13 @@ nlohmann::json StateDump::build(eng::Engine& engine) const {
     }
     d["objects"] = objects;
     d["statics"] = eng::statics().dump();
+    // The cursor as the game set it; the window may free it under a panel, this stays.
+    d["cursor"] = {{"lock", eng::cursorLockName(engine.input().cursorLock())},
+                   {"visible", engine.input().cursorVisible()}};
+    nlohmann::json shared = nlohmann::json::array();
+    for (const eng::SharedText& t : engine.sharedTexts())
+        shared.push_back({{"text", t.text}, {"subject", t.subject}, {"title", t.title}});
+    d["shared"] = shared;
     for (auto& s : sections_)
         s(engine, d);
     return d;

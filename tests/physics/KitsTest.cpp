@@ -5,6 +5,7 @@
 #include "eng/kits/CreatureAI.h"
 #include "eng/kits/FirstPersonPlayer.h"
 #include "eng/kits/PlayerWeapon.h"
+#include "eng/kits/Tween.h"
 
 namespace {
 
@@ -400,6 +401,67 @@ TEST_F(Kits, ScorePopupsAreRecordedWithTheirGameTime) {
     EXPECT_EQ(eng::kits::scorePopups().size(), eng::kits::kMaxScorePopups);
     eng::kits::clearScorePopups();
     EXPECT_TRUE(eng::kits::scorePopups().empty());
+}
+
+}  // namespace
+
+// --- tween -----------------------------------------------------------------------------
+
+namespace {
+
+// Counts the arrival notices it is sent.
+class Arrivals : public eng::Component {
+public:
+    int done = 0;
+    void Done() { ++done; }
+};
+
+class TweenKit : public testing_support::EngineFixture {
+protected:
+    void registerTypes(eng::Registry& r) override {
+        r.add<Arrivals>("Arrivals").handler("Done", &Arrivals::Done);
+    }
+    void SetUp() override {
+        start(R"({"objects": [
+  {"name": "Mover", "position": [0, 0, 0]},
+  {"name": "Watcher", "components": [{"type": "Arrivals"}, {"type": "Arrivals"}]},
+  {"name": "Deaf"}]})");
+    }
+    eng::SceneObject& obj(const std::string& n) { return *engine->scene().findAny(n); }
+};
+
+// A paused game still moves what the menus move: a metre a second takes a second of real
+// time, in a straight line, and each listening component hears the arrival once.
+TEST_F(TweenKit, MovesInRealTimeAtItsSpeedAndTellsEveryComponentOnArrival) {
+    engine->time().setTimeScale(0);
+    auto& t = eng::kits::Tween::moveTo(obj("Mover"), {2, 0, 0}, 1, &obj("Watcher"), "Done");
+    frames(60);
+    EXPECT_NEAR(obj("Mover").position().x, 1, 1e-3);
+    EXPECT_TRUE(t.moving());
+    frames(61);
+    EXPECT_FALSE(t.moving());
+    EXPECT_FLOAT_EQ(obj("Mover").position().x, 2);
+    for (Arrivals* a : obj("Watcher").getAll<Arrivals>())
+        EXPECT_EQ(a->done, 1);
+    frames(10);
+    EXPECT_EQ(obj("Watcher").get<Arrivals>()->done, 1);
+}
+
+TEST_F(TweenKit, ANewMoveReplacesTheOldAndAnArrivalNobodyHearsIsSilent) {
+    eng::kits::Tween::moveTo(obj("Mover"), {5, 0, 0}, 2, &obj("Watcher"), "Done");
+    frames(30);
+    eng::kits::Tween::moveTo(obj("Mover"), {1, 0, 0}, 10, &obj("Deaf"), "Done");
+    EXPECT_EQ(obj("Mover").getAll<eng::kits::Tween>().size(), 1u);
+    log.clear();
+    frames(30);
+    EXPECT_FLOAT_EQ(obj("Mover").position().x, 1);
+    EXPECT_EQ(obj("Watcher").get<Arrivals>()->done, 0) << "the replaced move never arrives";
+    EXPECT_TRUE(log.empty()) << log.front();
+    // A listener gone before the arrival is not called.
+    eng::kits::Tween::moveTo(obj("Mover"), {0, 0, 0}, 1, &obj("Watcher"), "Done");
+    engine->destroy(&obj("Watcher"));
+    frames(90);
+    EXPECT_FLOAT_EQ(obj("Mover").position().x, 0);
 }
 
 }  // namespace

@@ -382,6 +382,32 @@ TEST(InputFocus, MouseHidesItAndNewButtonsStartAtTheirFirst) {
     EXPECT_EQ(focus.shown(), "resume");
 }
 
+// On a settings dialog the ring goes over a toggle and a slider as over buttons; left and right
+// on the slider move the slider and keep the focus there, up and down leave it.
+TEST(InputFocus, SideStepsOnASliderMoveItInsteadOfTheFocus) {
+    const std::vector<ButtonFocus::Target> dialog = {{"toggle", {500, 200, 280, 50}},
+                                                     {"slider", {500, 300, 280, 40}, true},
+                                                     {"reset", {500, 400, 280, 50}},
+                                                     {"side", {900, 300, 120, 40}}};
+    ButtonFocus focus;
+    focus.update(dialog, step(0, 1));
+    EXPECT_EQ(focus.update(dialog, press()), "toggle") << "A or Return flips a toggle";
+    focus.update(dialog, step(0, 1));
+    ASSERT_EQ(focus.shown(), "slider");
+    focus.update(dialog, step(1, 0));
+    EXPECT_EQ(focus.shown(), "slider");
+    EXPECT_EQ(focus.sideStep(), 1);
+    focus.update(dialog, step(-1, 0));
+    EXPECT_EQ(focus.sideStep(), -1);
+    focus.update(dialog, {});
+    EXPECT_EQ(focus.sideStep(), 0) << "one step, one move";
+    focus.update(dialog, step(0, 1));
+    EXPECT_EQ(focus.shown(), "reset");
+    focus.update(dialog, step(1, 0));
+    EXPECT_EQ(focus.shown(), "side") << "off a slider a side step moves the focus";
+    EXPECT_EQ(focus.sideStep(), 0);
+}
+
 // With SDL's high-density flag the drawable can have twice the window's points. The layer lays
 // out in drawable pixels with the HUD scale of the drawable, and the pointer, which arrives in
 // points, is turned into pixels: a widget shows at the size it has on a plain 1280x720 screen

@@ -477,6 +477,43 @@ TEST_F(SceneAdapterTest, MenuElementsThatWentOutAreNotDrawnAndTakeNoInput) {
     EXPECT_FLOAT_EQ(slider.value(), 0.5f);
 }
 
+// The pointer as the window holds it for each setting of the game's; a panel that is up, or a
+// full-screen ad, frees and shows it while the game's own setting stays.
+TEST_F(SceneAdapterTest, TheWindowCapturesThePointerForLookingAndFreesItForPanels) {
+    struct Case {
+        CursorLock lock;
+        bool visible;
+        CursorMode mode;
+        bool shown;
+    } cases[] = {
+        {CursorLock::None, true, CursorMode::Free, true},
+        {CursorLock::None, false, CursorMode::Free, false},
+        {CursorLock::Locked, true, CursorMode::Locked, false},
+        {CursorLock::Confined, false, CursorMode::Locked, false},  // hidden: looking
+        {CursorLock::Confined, true, CursorMode::Confined, true},
+    };
+    SceneObject& panel = object("PausePanel");
+    add<ScreenRect>(panel, "ScreenRect");
+    add<Image>(panel, "Image");
+    SceneObject& resume = object("Resume", &panel);
+    add<Button>(resume, "Button");
+    for (const Case& c : cases) {
+        engine.input().setCursorLock(c.lock);
+        engine.input().setCursorVisible(c.visible);
+        panel.setActive(false);
+        SceneAdapter::CursorChoice choice = SceneAdapter::cursorFor(engine, false);
+        EXPECT_EQ(choice.mode, c.mode) << cursorLockName(c.lock) << c.visible;
+        EXPECT_EQ(choice.visible, c.shown) << cursorLockName(c.lock) << c.visible;
+        for (bool ad : {false, true}) {
+            panel.setActive(!ad);
+            choice = SceneAdapter::cursorFor(engine, ad);
+            EXPECT_EQ(choice.mode, CursorMode::Free);
+            EXPECT_TRUE(choice.visible);
+        }
+        EXPECT_EQ(engine.input().cursorLock(), c.lock);
+    }
+}
+
 // A panel's widgets keep their places on the panel at every window size: laid out as on the
 // reference screen at 1280x720, and moved and scaled with the panel elsewhere.
 TEST_F(SceneAdapterTest, PanelContentsStayOnTheirPanel) {

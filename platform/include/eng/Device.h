@@ -21,6 +21,11 @@ public:
     virtual void present(Engine& engine) = 0;
     // Hands a checked http(s) address to the system's opener.
     virtual void openUrl(const std::string& url) = 0;
+    // Hands a text to the system's sharing (the window puts it on the clipboard).
+    virtual void share(const std::string& text, const std::string& subject,
+                       const std::string& title) {
+        (void)text, (void)subject, (void)title;
+    }
     virtual bool headless() const = 0;
 };
 

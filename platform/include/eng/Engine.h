@@ -69,6 +69,11 @@ private:
     std::shared_ptr<void> pending_;  // the scene being built
 };
 
+// A text handed to the system's share sheet.
+struct SharedText {
+    std::string text, subject, title;
+};
+
 struct EngineConfig {
     std::string contentDir;    // empty: the content folder of the build
     std::string storePath;     // empty: a store in memory only
@@ -137,6 +142,10 @@ public:
     // refused with a log line. Returns whether it was handed on.
     bool openUrl(const std::string& url);
     const std::vector<std::string>& openedUrls() const { return openedUrls_; }
+    // The system's share sheet: `text` to share, `subject` for mail and the like, `title` over
+    // the sheet's choice of apps.
+    void share(const std::string& text, const std::string& subject, const std::string& title);
+    const std::vector<SharedText>& sharedTexts() const { return shared_; }
 
     void quit() { quitRequested_ = true; }
     bool quitRequested() const { return quitRequested_; }
@@ -232,6 +241,7 @@ private:
     std::optional<int> pendingLoad_;
     std::vector<std::shared_ptr<LoadOperation>> asyncLoads_;
     std::vector<std::string> openedUrls_;
+    std::vector<SharedText> shared_;
     bool quitRequested_ = false;
     bool inFrame_ = false;
     double lastFlush_ = 0;

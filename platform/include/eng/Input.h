@@ -59,6 +59,11 @@ enum class Key {
     Count
 };
 
+// How the game holds the mouse cursor: free, locked to the window's centre for looking, or
+// kept inside the window.
+enum class CursorLock { None, Locked, Confined };
+const char* cursorLockName(CursorLock lock);  // "none", "locked", "confined"
+
 std::optional<Key> keyFromName(const std::string& name);
 const char* keyName(Key k);
 
@@ -74,11 +79,15 @@ public:
     Vec3 mouseDelta() const { return mouseDelta_; }  // x right, y up, in pixels
     bool mouseHeld(int button) const { return button >= 0 && button < 3 && mouse_[button]; }
     bool mousePressed(int button) const { return mouseHeld(button) && !mouseBefore_[button]; }
-    bool cursorLocked() const { return cursorLocked_; }
+    CursorLock cursorLock() const { return cursorLock_; }
+    bool cursorLocked() const { return cursorLock_ != CursorLock::None; }
     bool cursorVisible() const { return cursorVisible_; }
 
     // Writes by the game.
-    void setCursorLocked(bool locked) { cursorLocked_ = locked; }
+    void setCursorLock(CursorLock lock) { cursorLock_ = lock; }
+    void setCursorLocked(bool locked) {
+        cursorLock_ = locked ? CursorLock::Locked : CursorLock::None;
+    }
     void setCursorVisible(bool visible) { cursorVisible_ = visible; }
 
     // Writes by the device, between frames.
@@ -98,7 +107,7 @@ private:
     std::array<bool, 3> mouse_{}, mouseBefore_{};
     Vec3 mouseDelta_;
     std::map<std::string, float> axisOverride_;
-    bool cursorLocked_ = false;
+    CursorLock cursorLock_ = CursorLock::None;
     bool cursorVisible_ = true;
 };
 

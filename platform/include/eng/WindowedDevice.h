@@ -45,6 +45,8 @@ public:
     void deliverActions(Engine& engine) override;
     void present(Engine& engine) override;
     void openUrl(const std::string& url) override;
+    void share(const std::string& text, const std::string& subject,
+               const std::string& title) override;
     bool headless() const override { return false; }
 
     // A full-screen ad covers the game: its frames wait, and runCoveredFrame() runs instead

@@ -653,4 +653,10 @@ bool Engine::openUrl(const std::string& url) {
     return true;
 }
 
+void Engine::share(const std::string& text, const std::string& subject, const std::string& title) {
+    shared_.push_back({text, subject, title});
+    logLine("Sharing \"" + subject + "\": " + text);
+    device_.share(text, subject, title);
+}
+
 }  // namespace eng

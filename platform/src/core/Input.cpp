@@ -12,6 +12,18 @@ const char* const kKeyNames[] = {
 static_assert(sizeof(kKeyNames) / sizeof(kKeyNames[0]) == static_cast<size_t>(Key::Count));
 }  // namespace
 
+const char* cursorLockName(CursorLock lock) {
+    switch (lock) {
+        case CursorLock::Locked:
+            return "locked";
+        case CursorLock::Confined:
+            return "confined";
+        case CursorLock::None:
+            break;
+    }
+    return "none";
+}
+
 std::optional<Key> keyFromName(const std::string& name) {
     for (size_t i = 0; i < static_cast<size_t>(Key::Count); ++i)
         if (name == kKeyNames[i]) return static_cast<Key>(i);

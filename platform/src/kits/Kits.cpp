@@ -6,6 +6,7 @@
 #include "eng/kits/CreatureAI.h"
 #include "eng/kits/FirstPersonPlayer.h"
 #include "eng/kits/PlayerWeapon.h"
+#include "eng/kits/Tween.h"
 
 namespace eng::kits {
 
@@ -41,6 +42,7 @@ void registerKits(Registry& r) {
         .field("slot", &PlayerWeapon::slot)
         .handler("reload", &PlayerWeapon::reload)
         .handler("select", &PlayerWeapon::select);
+    registerTween(r);
     statics().add("CameraLook.sensitivity", &CameraLook::sensitivity);
     statics().add("CameraLook.smoothSpeed", &CameraLook::smoothSpeed);
 }

@@ -48,7 +48,12 @@ std::string ButtonFocus::update(const std::vector<Target>& targets, const FrameI
         at = 0;
         focused_ = targets.empty() ? std::string() : targets[0].id;
     }
+    sideStep_ = 0;
     if (targets.empty() || !wasVisible) return {};
+    if (step && input.focusStepY == 0 && targets[at].takesSideSteps) {
+        sideStep_ = input.focusStepX;
+        return {};
+    }
     if (step) {
         focused_ = targets[nearest(targets, at, input.focusStepX, input.focusStepY)].id;
         return {};

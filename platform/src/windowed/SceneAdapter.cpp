@@ -415,6 +415,7 @@ public:
             w.text = t2->label;
             w.on = t2->isOn();
             w.interactable = t2->interactable && group.interactable;
+            w.focusable = anim.takesInput && (!inPlay_ || onPanel(o));
             w.colour.a = group.alpha;
         } else if (auto* s = dynamic_cast<const Slider*>(&c)) {
             w.kind = WidgetKind::Slider;
@@ -422,6 +423,7 @@ public:
             w.minValue = s->minValue;
             w.maxValue = s->maxValue;
             w.interactable = s->interactable && group.interactable;
+            w.focusable = anim.takesInput && (!inPlay_ || onPanel(o));
             w.colour = {0.3f, 0.6f, 0.95f, group.alpha};
         } else {
             return;
@@ -567,6 +569,21 @@ bool SceneAdapter::panelShown(Engine& engine) {
         if (o->activeInScene() && liveButton(*o) && onPanel(*o) && uiPlacement(*o).takesInput)
             return true;
     return false;
+}
+
+SceneAdapter::CursorChoice SceneAdapter::cursorFor(Engine& engine, bool adCovering) {
+    const Input& in = engine.input();
+    if (adCovering || panelShown(engine)) return {CursorMode::Free, true};
+    switch (in.cursorLock()) {
+        case CursorLock::Locked:
+            return {CursorMode::Locked, false};
+        case CursorLock::Confined:
+            if (!in.cursorVisible()) return {CursorMode::Locked, false};
+            return {CursorMode::Confined, true};
+        case CursorLock::None:
+            break;
+    }
+    return {CursorMode::Free, in.cursorVisible()};
 }
 
 void SceneAdapter::apply(Engine& engine, const FrameInput& input) {

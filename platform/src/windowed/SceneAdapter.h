@@ -8,6 +8,7 @@
 
 #include "FrameInput.h"
 #include "RenderFrame.h"
+#include "Window.h"
 
 namespace eng {
 class Component;
@@ -41,6 +42,14 @@ public:
     // Whether a panel or dialog is up: a shown picture (an Image with a ScreenRect) that holds
     // buttons on objects below it, as the pause panel and the level's dialogs do.
     static bool panelShown(Engine& engine);
+    // How the window holds the pointer for what the game set: locked, or confined and hidden,
+    // captures it for looking; under a panel, dialog or full-screen ad it is shown and free
+    // whatever the game set (the game's own setting stays as it was).
+    struct CursorChoice {
+        CursorMode mode = CursorMode::Free;
+        bool visible = true;
+    };
+    static CursorChoice cursorFor(Engine& engine, bool adCovering);
     // Clicks, flips and slider moves of `input` go to the widgets they were made on; widgets
     // that have gone since are skipped.
     static void apply(Engine& engine, const FrameInput& input);

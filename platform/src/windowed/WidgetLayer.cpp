@@ -139,38 +139,43 @@ void WidgetLayer::text(ImDrawList* dl, const std::string& s, const Rect& r, floa
     dl->AddText(font, size, ImVec2(std::round(x), std::round(y)), rgba(c), s.c_str());
 }
 
+bool WidgetLayer::takeFocus(ImDrawList* dl, const std::string& id, const Rect& r, bool sideSteps) {
+    focusable_.push_back({id, r, sideSteps});
+    if (id != focus_.shown()) return false;
+    float ring = std::max(2.0f, r.h * 0.06f);
+    dl->AddRect(ImVec2(r.x - ring, r.y - ring), ImVec2(r.x + r.w + ring, r.y + r.h + ring),
+                rgba({1, 0.85f, 0.3f, 1}), 6 + ring, 0, ring);
+    return true;
+}
+
+bool WidgetLayer::pressedByFocus(const std::string& id) {
+    if (id.empty() || id != focusPressed_) return false;
+    focusPressed_.clear();
+    return true;
+}
+
 bool WidgetLayer::button(const std::string& id, const Rect& r, const std::string& label, float size,
                          const Colour& textColour, const Colour& face, bool enabled,
                          bool focusable) {
     ImDrawList* dl = ImGui::GetWindowDrawList();
     bool clicked = false;
     Colour shown = face;
-    const std::string focused = focus_.shown();
     bool hasFocus = false;
-    if (enabled && r.w > 0 && r.h > 0) {
+    const bool live = enabled && r.w > 0 && r.h > 0;
+    if (live) {
         ImGui::SetCursorScreenPos(tl(r));
         clicked = ImGui::InvisibleButton(id.c_str(), ImVec2(r.w, r.h));
-        if (focusable) {
-            focusable_.push_back({id, r});
-            hasFocus = id == focused;
-            // The focus presses its button as a click would: once, through the same report.
-            if (id == focusPressed_) {
-                clicked = true;
-                focusPressed_.clear();
-            }
-        }
+        hasFocus = focusable && id == focus_.shown();
+        // The focus presses its button as a click would: once, through the same report.
+        if (focusable && pressedByFocus(id)) clicked = true;
         if (ImGui::IsItemActive())
             shown = lighter(face, -0.08f);
-        else if (hasFocus || (focused.empty() && ImGui::IsItemHovered()))
+        else if (hasFocus || (focus_.shown().empty() && ImGui::IsItemHovered()))
             shown = lighter(face, 0.12f);
     }
     float alpha = enabled ? 1.0f : 0.45f;
     dl->AddRectFilled(tl(r), br(r), rgba(shown, alpha), 6);
-    if (hasFocus) {
-        float ring = std::max(2.0f, r.h * 0.06f);
-        dl->AddRect(ImVec2(r.x - ring, r.y - ring), ImVec2(r.x + r.w + ring, r.y + r.h + ring),
-                    rgba({1, 0.85f, 0.3f, 1}), 6 + ring, 0, ring);
-    }
+    if (live && focusable) takeFocus(dl, id, r, false);
     Colour tc = textColour;
     tc.a *= alpha;
     text(dl, label, r, size, tc, TextAlign::Centre);
@@ -204,12 +209,14 @@ void WidgetLayer::drawWidget(const WidgetDraw& w, const Rect& r, float scale, bo
                      std::min(r.h, r.w)};
             if (live) {
                 ImGui::SetCursorScreenPos(tl(r));
-                if (ImGui::InvisibleButton(w.id.c_str(),
-                                           ImVec2(std::max(r.w, 1.0f), std::max(r.h, 1.0f))))
-                    input.togglesFlipped.emplace_back(w.id, !w.on);
+                bool tapped = ImGui::InvisibleButton(
+                    w.id.c_str(), ImVec2(std::max(r.w, 1.0f), std::max(r.h, 1.0f)));
+                if (w.focusable && pressedByFocus(w.id)) tapped = true;
+                if (tapped) input.togglesFlipped.emplace_back(w.id, !w.on);
             }
             float alpha = live ? 1.0f : 0.45f;
             dl->AddRectFilled(tl(box), br(box), rgba(w.backColour, alpha), 4);
+            if (live && w.focusable) takeFocus(dl, w.id, r, false);
             if (w.on) {
                 float inset = box.w * 0.22f;
                 dl->AddRectFilled(ImVec2(box.x + inset, box.y + inset),
@@ -233,7 +240,15 @@ void WidgetLayer::drawWidget(const WidgetDraw& w, const Rect& r, float scale, bo
                     float value = w.minValue + nt * span;
                     if (value != w.value) input.slidersChanged.emplace_back(w.id, value);
                     t = nt;
+                } else if (w.focusable && w.id == focus_.shown() && focus_.sideStep() != 0) {
+                    // Left and right on the focused slider move it by a twentieth of its range.
+                    float value = std::clamp(
+                        w.value + static_cast<float>(focus_.sideStep()) * span / 20.0f,
+                        std::min(w.minValue, w.maxValue), std::max(w.minValue, w.maxValue));
+                    if (value != w.value) input.slidersChanged.emplace_back(w.id, value);
+                    t = span != 0 ? (value - w.minValue) / span : 0.0f;
                 }
+                if (w.focusable) takeFocus(dl, w.id, r, true);
             }
             float alpha = live ? 1.0f : 0.45f;
             float trackH = std::max(4.0f, r.h * 0.3f);

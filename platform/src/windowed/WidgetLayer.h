@@ -59,6 +59,10 @@ private:
                     FrameInput& input);
     bool button(const std::string& id, const Rect& r, const std::string& label, float size,
                 const Colour& textColour, const Colour& face, bool enabled, bool focusable);
+    // Offers a widget to the focus ring; true when it has the focus (and draws the ring).
+    bool takeFocus(ImDrawList* dl, const std::string& id, const Rect& r, bool sideSteps);
+    // Whether the focus pressed this widget this frame (once).
+    bool pressedByFocus(const std::string& id);
     void drawOverlay(const AdOverlay& ad, int width, int height, float scale, FrameInput& input);
     void drawTouch(const TouchOverlay& t);
     void drawCrosshair(int width, int height, float scale);
@@ -67,8 +71,8 @@ private:
     std::vector<std::pair<float, ImFont*>> fonts_;  // by rasterised size, smallest first
     SDL_Window* window_ = nullptr;
     ButtonFocus focus_;
-    std::vector<ButtonFocus::Target> focusable_;  // the buttons drawn last frame that can take it
-    std::string focusPressed_;                    // the button the focus presses this frame
+    std::vector<ButtonFocus::Target> focusable_;  // the widgets drawn last frame that can take it
+    std::string focusPressed_;                    // the widget the focus presses this frame
 };
 
 }  // namespace eng::windowed

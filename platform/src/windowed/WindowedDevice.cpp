@@ -116,9 +116,10 @@ struct WindowedDevice::Parts {
     }
 
     void applyCursor(Engine& engine, bool adCovering) {
-        bool locked = engine.input().cursorLocked() && !adCovering;
-        window->setCursorMode(locked ? windowed::CursorMode::Locked : windowed::CursorMode::Free);
-        window->setCursorVisible(!locked && (engine.input().cursorVisible() || adCovering));
+        windowed::SceneAdapter::CursorChoice c =
+            windowed::SceneAdapter::cursorFor(engine, adCovering);
+        window->setCursorMode(c.mode);
+        window->setCursorVisible(c.visible);
     }
 
     void noticeSceneChange(Engine& engine) {
@@ -255,6 +256,11 @@ void WindowedDevice::openUrl(const std::string& url) {
         _exit(0);
     }
     if (child > 0) waitpid(child, nullptr, 0);
+}
+
+void WindowedDevice::share(const std::string& text, const std::string&, const std::string&) {
+    // A desktop has no share sheet: the text goes on the clipboard, ready to paste anywhere.
+    SDL_SetClipboardText(text.c_str());
 }
 
 void WindowedDevice::captureNextFrame(const std::string& path) {

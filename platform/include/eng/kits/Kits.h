@@ -1,5 +1,5 @@
 #pragma once
-// Registers the kits' component types (CreatureAI, FirstPersonPlayer, PlayerWeapon) and
+// Registers the kits' component types (CreatureAI, FirstPersonPlayer, PlayerWeapon, Tween) and
 // their statics (CameraLook.sensitivity, CameraLook.smoothSpeed).
 namespace eng {
 class Registry;
