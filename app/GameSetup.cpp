@@ -10,7 +10,10 @@
 #include "LevelVerbs.h"
 #include "eng/Physics.h"
 #include "eng/kits/Kits.h"
+#include "eng/kits/ScorePopup.h"
 #include "levels/LevelsComponents.h"
+// Combat: rockets, fire modes, turrets, the companion and the weapon HUD.
+#include "combat/CombatComponents.h"
 
 namespace app {
 
@@ -18,6 +21,7 @@ void registerGameStatics() {
     game::registerFoundationStatics();
     game::registerMenusStatics();
     game::registerLevelsStatics();
+    game::registerCombatStatics();
 }
 
 GameSetup::GameSetup(eng::Engine& engine) : engine_(engine) {
@@ -33,6 +37,7 @@ GameSetup::GameSetup(eng::Engine& engine) : engine_(engine) {
     eng::kits::registerKits(engine.registry());
     game::registerLevelsComponents(engine.registry());
     game::installLevelHooks();
+    game::registerCombatComponents(engine.registry());
 }
 
 GameSetup::~GameSetup() {
@@ -48,6 +53,13 @@ void GameSetup::addVerbs(ScenarioVerbs& verbs) {
 
 void GameSetup::addDumpSections(StateDump& dump) {
     addAdDumpSection(dump);
+    // The score popups shown so far, oldest first.
+    dump.addSection([](eng::Engine&, nlohmann::json& d) {
+        nlohmann::json list = nlohmann::json::array();
+        for (const auto& p : eng::kits::scorePopups())
+            list.push_back({{"message", p.message}, {"game_time", p.gameTime}});
+        d["popups"] = list;
+    });
 }
 
 }  // namespace app

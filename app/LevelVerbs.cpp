@@ -75,6 +75,26 @@ std::string damageVerb(eng::Engine& e, const std::vector<std::string>& a) {
                             false);
     return "";
 }
+std::string spawnVerb(eng::Engine& e, const std::vector<std::string>& a) {
+    eng::Vec3 p;
+    const bool near = a.size() == 6 && a[4] == "near";
+    if ((a.size() != 4 && !near) || !parseFloat(a[1], p.x) || !parseFloat(a[2], p.y) ||
+        !parseFloat(a[3], p.z))
+        return "spawn takes a template, X Y Z, and optionally near \"OBJECT\"";
+    const eng::ObjectTemplate* tmpl = nullptr;
+    try {
+        tmpl = &e.objectTemplate(a[0]);
+    } catch (const eng::LoadError& err) {
+        return "no template \"" + a[0] + "\": " + err.what();
+    }
+    if (near) {
+        eng::SceneObject* o = e.find(a[5]);
+        if (!o) return "no active object \"" + a[5] + "\"";
+        p = o->position() + o->right() * p.x + o->up() * p.y + o->forward() * p.z;
+    }
+    if (!e.instantiate(*tmpl, p, eng::Quat{})) return "template \"" + a[0] + "\" made nothing";
+    return "";
+}
 }  // namespace
 
 void addLevelVerbs(ScenarioVerbs& verbs) {
@@ -82,6 +102,7 @@ void addLevelVerbs(ScenarioVerbs& verbs) {
     verbs.add("fire", fireVerb);
     verbs.add("move", moveVerb);
     verbs.add("damage", damageVerb);
+    verbs.add("spawn", spawnVerb);
 }
 
 }  // namespace app

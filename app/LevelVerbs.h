@@ -5,6 +5,9 @@
 //   N move FORWARD RIGHT      the movement axes, -1..1
 //   N damage "OBJECT" AMOUNT  hands the damage to the first active object of that name, as
 //                             a hit of the player would
+//   N spawn "TEMPLATE" X Y Z [near "OBJECT"]
+//                             an instance of the template, unrotated, at world X Y Z, or X
+//                             right, Y up and Z forward of the named active object
 #include "Scenario.h"
 
 namespace app {

@@ -5,6 +5,8 @@
 #include "eng/Engine.h"
 #include "eng/kits/CreatureAI.h"
 #include "eng/kits/FirstPersonPlayer.h"
+#include "eng/kits/NpcHealth.h"
+#include "eng/kits/ScorePopup.h"
 #include "foundation/PrefKeys.h"
 #include "foundation/StoreMath.h"
 #include "levels/DisplayTimer.h"
@@ -19,6 +21,7 @@ bool FirstPersonPlayer::isHostage_picking = false;
 
 namespace {
 constexpr int kDeathCoins = 30;
+constexpr int kNpcDeathCoins = 50;
 constexpr int kFlyingHeal = 10;
 constexpr int kHealAtOrBelow = 90;
 constexpr double kMirrorDelay = 5;
@@ -64,6 +67,11 @@ void KitAdditions::playerUseRay(eng::kits::FirstPersonPlayer&, eng::SceneObject*
     else if (hit->tag() == "Usable")
         FirstPersonPlayer::isHostage_picking = true;
     // Anything else leaves the flag as it was.
+}
+
+void KitAdditions::npcDeathSound(eng::kits::NpcHealth& npc) {
+    addToStoredInt(npc.engine().store(), keys::coins, kNpcDeathCoins);
+    eng::kits::showScorePopup(npc.engine(), "30 coins");
 }
 
 void KitAdditions::delayIit(eng::kits::FirstPersonPlayer& player) {

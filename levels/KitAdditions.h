@@ -32,6 +32,8 @@ public:
     // Schedules the health mirror, fills the health bar, raises the timer's game over.
     void playerFrameBegin(eng::kits::FirstPersonPlayer& player) override;
     void playerUseRay(eng::kits::FirstPersonPlayer& player, eng::SceneObject* hit) override;
+    // Coins for a human enemy's death and its popup (the message says 30, the credit is 50).
+    void npcDeathSound(eng::kits::NpcHealth& npc) override;
 
     // The player's delay_iit handler, run 5 seconds after each frame step.
     static void delayIit(eng::kits::FirstPersonPlayer& player);

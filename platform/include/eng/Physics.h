@@ -65,6 +65,9 @@ public:
                                             bool includeTriggers = true) const;
     // The collider of a body; nullptr for an unknown one.
     Collider* colliderOf(BodyId body) const;
+    // Makes the object's bodies again, for values read only when a body is made (a rigid
+    // body turned dynamic, a trigger made solid).
+    void remakeBodies(SceneObject& object);
     // An impulse on every dynamic collider body of the object (see PhysicsWorld).
     void addExplosionForce(SceneObject& object, float force, Vec3 center, float radius,
                            float upwardsModifier = 0);

@@ -22,6 +22,8 @@ public:
     void applyImpulse(Vec3 impulse);
 
     void onCreated() override;
+    // A dynamic body's velocity, as "velocity".
+    void dumpState(nlohmann::json& entry) const override;
 };
 
 }  // namespace eng

@@ -2,13 +2,36 @@
 
 #include "eng/Registry.h"
 #include "eng/Statics.h"
+#include "eng/kits/BodyPartHitZone.h"
+#include "eng/kits/BreakableProp.h"
 #include "eng/kits/CameraLook.h"
 #include "eng/kits/CreatureAI.h"
+#include "eng/kits/DecalFader.h"
+#include "eng/kits/ExplosiveProp.h"
+#include "eng/kits/FallingFruit.h"
 #include "eng/kits/FirstPersonPlayer.h"
+#include "eng/kits/ImpactEffects.h"
+#include "eng/kits/LandMine.h"
+#include "eng/kits/NpcHealth.h"
+#include "eng/kits/ObjectPool.h"
+#include "eng/kits/PlayerCameraRig.h"
 #include "eng/kits/PlayerWeapon.h"
 #include "eng/kits/Tween.h"
+#include "eng/kits/ProjectileFlight.h"
+#include "eng/kits/StuckArrow.h"
 
 namespace eng::kits {
+
+namespace {
+template <typename C>
+void explosiveFields(TypeBuilder<C> t) {
+    t.field("hitPoints", static_cast<float C::*>(&ExplosiveProp::hitPoints))
+        .field("burstDelay", static_cast<float C::*>(&ExplosiveProp::burstDelay))
+        .field("radius", static_cast<float C::*>(&ExplosiveProp::radius))
+        .field("damage", static_cast<float C::*>(&ExplosiveProp::damage))
+        .field("force", static_cast<float C::*>(&ExplosiveProp::force));
+}
+}  // namespace
 
 void registerKits(Registry& r) {
     r.add<CreatureAI>(CreatureAI::kTypeName)
@@ -40,9 +63,40 @@ void registerKits(Registry& r) {
         .field("cartridges", &PlayerWeapon::cartridges)
         .field("reloadTime", &PlayerWeapon::reloadTime)
         .field("slot", &PlayerWeapon::slot)
+        .field("kind", &PlayerWeapon::kind)
+        .field("projectile", &PlayerWeapon::projectile)
+        .field("poolIndex", &PlayerWeapon::poolIndex)
+        .field("launchSpeed", &PlayerWeapon::launchSpeed)
+        .field("decalPoolIndex", &PlayerWeapon::decalPoolIndex)
         .handler("reload", &PlayerWeapon::reload)
-        .handler("select", &PlayerWeapon::select);
+        .handler("select", &PlayerWeapon::select)
+        .handler("refill", &PlayerWeapon::refill);
     registerTween(r);
+    r.add<ObjectPool>(ObjectPool::kTypeName)
+        .field("templates", &ObjectPool::templates)
+        .field("counts", &ObjectPool::counts);
+    r.add<ProjectileFlight>(ProjectileFlight::kTypeName)
+        .field("velocity", &ProjectileFlight::velocity)
+        .field("gravity", &ProjectileFlight::gravity)
+        .field("detonateOnImpact", &ProjectileFlight::detonateOnImpact);
+    r.add<ImpactEffects>(ImpactEffects::kTypeName)
+        .field("explosionEffect", &ImpactEffects::explosionEffect);
+    r.add<PlayerCameraRig>(PlayerCameraRig::kTypeName).field("player", &PlayerCameraRig::player);
+    r.add<DecalFader>(DecalFader::kTypeName)
+        .field("lifeSeconds", &DecalFader::lifeSeconds)
+        .field("poolIndex", &DecalFader::poolIndex);
+    r.add<StuckArrow>(StuckArrow::kTypeName).field("falling", &StuckArrow::falling);
+    r.add<BreakableProp>(BreakableProp::kTypeName).field("hitPoints", &BreakableProp::hitPoints);
+    explosiveFields(r.add<ExplosiveProp>(ExplosiveProp::kTypeName));
+    explosiveFields(r.add<LandMine>(LandMine::kTypeName));
+    r.add<FallingFruit>(FallingFruit::kTypeName);
+    r.add<NpcHealth>(NpcHealth::kTypeName)
+        .field("hitPoints", &NpcHealth::hitPoints)
+        .field("maxHitPoints", &NpcHealth::maxHitPoints)
+        .field("deathSound", &NpcHealth::deathSound);
+    r.add<BodyPartHitZone>(BodyPartHitZone::kTypeName)
+        .field("npc", &BodyPartHitZone::npc)
+        .field("damageMultiplier", &BodyPartHitZone::damageMultiplier);
     statics().add("CameraLook.sensitivity", &CameraLook::sensitivity);
     statics().add("CameraLook.smoothSpeed", &CameraLook::smoothSpeed);
 }

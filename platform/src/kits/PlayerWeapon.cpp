@@ -4,9 +4,12 @@
 #include <functional>
 #include <nlohmann/json.hpp>
 
+#include "eng/AudioSource.h"
 #include "eng/Engine.h"
 #include "eng/Physics.h"
 #include "eng/SceneObject.h"
+#include "eng/kits/ObjectPool.h"
+#include "eng/kits/ProjectileFlight.h"
 
 namespace eng::kits {
 
@@ -36,35 +39,104 @@ void PlayerWeapon::onFrame() {
 
     const float dt = engine().time().frameTime();
     if (dt <= 0) return;
-    const bool held = triggerHeld_ || in.mouseHeld(0);
+    const bool held = triggerHeld_ || autoHeld_ || in.mouseHeld(0);
     // The time past a shot's due moment counts toward the next one, so the rate holds
     // whatever the frame length; a weapon already ready stores up nothing.
     cooldownLeft_ = cooldownLeft_ > 0 ? cooldownLeft_ - dt : 0;
     if (!held || !haveWeapon || reloading_ || !(fireRate > 0)) return;
     if (FirstPersonPlayer* p = player(); p && p->dead()) return;
-    if (cartridges <= 0) {
+    const bool melee = weaponKind() == Kind::Melee;
+    if (!melee && cartridges <= 0) {
         reload();
         return;
     }
     if (cooldownLeft_ > 1e-5f) return;
     cooldownLeft_ = std::max(0.0f, cooldownLeft_ + 1.0f / fireRate);
     fire();
-    if (cartridges <= 0) reload();
+    if (!melee && cartridges <= 0) reload();
+}
+
+void PlayerWeapon::onCreated() {
+    startCartridges_ = cartridges;
+    startAmmo_ = ammoCount;
+    if (kind != "hitscan" && kind != "melee" && kind != "thrown" && kind != "launcher")
+        engine().logLine("PlayerWeapon on \"" + object().name() + "\": unknown kind \"" + kind +
+                         "\", fires as hitscan");
+}
+
+PlayerWeapon::Kind PlayerWeapon::weaponKind() const {
+    if (kind == "melee") return Kind::Melee;
+    if (kind == "thrown") return Kind::Thrown;
+    if (kind == "launcher") return Kind::Launcher;
+    return Kind::Hitscan;
+}
+
+void PlayerWeapon::refill() {
+    cartridges = std::max(cartridges, startCartridges_);
+    ammoCount = std::max(ammoCount, startAmmo_);
 }
 
 void PlayerWeapon::fire() {
-    --cartridges;
+    const Kind k = weaponKind();
+    if (k != Kind::Melee) --cartridges;
     ++shotsFired_;
+    if (auto* sound = object().get<AudioSource>()) sound->play();
+    switch (k) {
+        case Kind::Hitscan:
+            shoot(range, false);
+            break;
+        case Kind::Melee:
+            shoot(range, true);
+            break;
+        case Kind::Thrown:
+            launch(true);
+            break;
+        case Kind::Launcher:
+            launch(false);
+            break;
+    }
+}
+
+void PlayerWeapon::shoot(float reach, bool melee) {
     PhysicsSystem* physics = PhysicsSystem::find(engine());
     if (!physics) return;
     FirstPersonPlayer* p = player();
     const Vec3 origin = p ? p->viewOrigin() : object().position();
     const Vec3 dir = p ? p->viewDirection() : object().forward();
     SceneObject* shooter = p ? &p->object() : &object();
-    auto hit = physics->raycast(origin, dir, range, kDefaultRayLayers, false, shooter);
+    auto hit = physics->raycast(origin, dir, reach, kDefaultRayLayers, false, shooter);
     if (!hit) return;
     if (DamageReceiver* r = findDamageReceiver(*hit->object))
-        r->receiveDamage(damage, p ? &p->object() : nullptr, false);
+        r->receiveDamage(damage, p ? &p->object() : nullptr, melee);
+    if (!melee && !hit->object->destroyPending()) leaveDecal(*hit->object, hit->point);
+}
+
+void PlayerWeapon::leaveDecal(SceneObject& on, Vec3 point) {
+    if (decalPoolIndex == 0) return;
+    ObjectPool* pool = ObjectPool::find(engine());
+    if (!pool) return;
+    if (SceneObject* decal = pool->take(decalPoolIndex, point, Quat{})) decal->setParent(&on);
+}
+
+void PlayerWeapon::launch(bool thrown) {
+    FirstPersonPlayer* p = player();
+    const Vec3 dir = p ? p->viewDirection() : object().forward();
+    const Vec3 muzzle = object().position() + dir * 0.3f;
+    const Quat facing = Quat::lookRotation(dir);
+    SceneObject* shot = nullptr;
+    ObjectPool* pool = poolIndex != 0 ? ObjectPool::find(engine()) : nullptr;
+    if (pool)
+        shot = pool->take(poolIndex, muzzle, facing);
+    else if (projectile)
+        shot = engine().instantiate(*projectile, muzzle, facing);
+    if (!shot) return;
+    lastProjectile_ = shot->id();
+    auto* flight = shot->get<ProjectileFlight>();
+    if (!flight) flight = shot->add<ProjectileFlight>();
+    if (!flight) return;
+    const Vec3 v =
+        thrown ? (dir + Vec3{0, 0.25f, 0}).normalized() * launchSpeed : dir * launchSpeed;
+    flight->launch(v, thrown, !thrown, p ? &p->object() : nullptr);
 }
 
 void PlayerWeapon::reload() {

@@ -95,6 +95,14 @@ void PhysicsSystem::makeBody(Collider& c) {
     }
 }
 
+void PhysicsSystem::remakeBodies(SceneObject& o) {
+    for (Collider* c : o.getAll<Collider>()) {
+        if (c->body_ == kNoBody) continue;
+        colliderDestroyed(*c);
+        if (c->live()) makeBody(*c);
+    }
+}
+
 void PhysicsSystem::colliderLive(Collider& c) {
     if (c.body_ == kNoBody) {
         makeBody(c);

@@ -1,5 +1,9 @@
 #include "eng/Rigidbody.h"
 
+#include <nlohmann/json.hpp>
+
+#include "eng/JsonFloat.h"
+
 #include "eng/Collider.h"
 #include "eng/Physics.h"
 #include "eng/SceneObject.h"
@@ -38,6 +42,12 @@ void Rigidbody::onCreated() {
             p->colliderDestroyed(*c);
             if (c->live()) p->colliderLive(*c);
         }
+}
+
+void Rigidbody::dumpState(nlohmann::json& entry) const {
+    if (!dynamic()) return;
+    const Vec3 v = velocity();
+    entry["velocity"] = {jsonFloat(v.x), jsonFloat(v.y), jsonFloat(v.z)};
 }
 
 }  // namespace eng

@@ -9,6 +9,7 @@ namespace eng::kits {
 
 class CreatureAI;
 class FirstPersonPlayer;
+class NpcHealth;
 
 class KitHooks {
 public:
@@ -23,6 +24,8 @@ public:
     virtual void playerFrameBegin(FirstPersonPlayer&) {}
     // The player's use ray was cast: `hit` is the object it rests on, or nullptr.
     virtual void playerUseRay(FirstPersonPlayer&, SceneObject* /*hit*/) {}
+    // A human enemy died and its death sound began (none without a sound).
+    virtual void npcDeathSound(NpcHealth&) {}
 };
 
 // nullptr removes them.
