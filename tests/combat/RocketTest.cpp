@@ -132,8 +132,9 @@ TEST_F(Rocket, LayersDecideDamageAndRemovalAndEveryoneSeenIsPushed) {
             EXPECT_NEAR(hp, c.hpAfter, 1e-3f) << c.what;
         }
         EXPECT_EQ(obj("Rocket") == nullptr, c.removed) << c.what;
-        if (auto* rb = t->get<eng::Rigidbody>(); rb && rb->dynamic())
+        if (auto* rb = t->get<eng::Rigidbody>(); rb && rb->dynamic()) {
             EXPECT_EQ(rb->velocity().length() > 0.1f, c.pushed) << c.what;
+        }
     }
 }
 

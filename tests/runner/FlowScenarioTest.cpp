@@ -455,11 +455,11 @@ TEST_F(FlowScenarioTest, NumberKeyPressesFromAScenarioSwitchWeapons) {
                    {"--start-scene", "Dry"}),
               0);
     json two = dump("two.json");
-    EXPECT_EQ(two["objects"]["Pistol"]["active"], true);
-    EXPECT_EQ(two["objects"]["Rifle"]["active"], false);
+    EXPECT_EQ(two["objects"]["M1911"]["active"], true);
+    EXPECT_EQ(two["objects"]["AK47"]["active"], false);
     json one = dump("one.json");
-    EXPECT_EQ(one["objects"]["Rifle"]["active"], true);
-    EXPECT_EQ(one["objects"]["Pistol"]["active"], false);
+    EXPECT_EQ(one["objects"]["AK47"]["active"], true);
+    EXPECT_EQ(one["objects"]["M1911"]["active"], false);
 }
 
 // A scenario's click runs on its frame's clock, as a window click does: the level's loading
