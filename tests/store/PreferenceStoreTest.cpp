@@ -411,6 +411,7 @@ const DamagedFile kDamagedFiles[] = {
          writeFile(p, bytes);
      }},
     {"a few bytes", [](const std::string& p) { writeFile(p, "hello"); }},
+    {"one byte", [](const std::string& p) { writeFile(p, "\x07"); }},
     {"no prefs table",
      [](const std::string& p) { Sql(p).exec("CREATE TABLE scores (name TEXT, points INTEGER)"); }},
     {"other columns",

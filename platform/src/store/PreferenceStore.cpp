@@ -2,11 +2,13 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <bit>
 #include <cfloat>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <iostream>
 #include <limits>
 #include <system_error>
@@ -117,6 +119,18 @@ bool exists(const std::string& path) {
     return fs::exists(fs::symlink_status(path, ec));
 }
 
+// SQLite takes a file shorter than one page for an empty database and writes over it, so a
+// file that is not empty must start with the database header to be a store.
+bool startsLikeAStore(const std::string& path) {
+    static const char kHeader[] = "SQLite format 3";  // and its terminating zero byte
+    std::ifstream in(path, std::ios::binary);
+    if (!in || in.peek() == std::ifstream::traits_type::eof()) return true;  // new or empty
+    char head[sizeof kHeader] = {};
+    in.read(head, sizeof head);
+    return in.gcount() == static_cast<std::streamsize>(sizeof head) &&
+           std::equal(head, head + sizeof head, kHeader);
+}
+
 }  // namespace
 
 void PreferenceStore::DbClose::operator()(sqlite3* db) const {
@@ -181,6 +195,10 @@ void PreferenceStore::open() {
     }
     // A second round only after a damaged file was moved aside, to create a fresh one.
     for (int round = 0; round < 2; ++round) {
+        if (!startsLikeAStore(path_)) {
+            if (!moveAside("it is not an SQLite database")) return;
+            continue;
+        }
         sqlite3* raw = nullptr;
         int rc = sqlite3_open_v2(path_.c_str(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE,
                                  nullptr);
