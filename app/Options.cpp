@@ -4,6 +4,7 @@
 #include <climits>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <stdexcept>
 
 namespace app {
@@ -67,6 +68,12 @@ void checkOutput(const char* flag, const std::string& path) {
     std::filesystem::path folder = std::filesystem::path(path).parent_path();
     if (!folder.empty() && !std::filesystem::is_directory(folder, ec))
         throw std::runtime_error(std::string(flag) + " " + path + ": no folder " + folder.string());
+    // Opened for appending, so an existing file keeps its contents until the run writes it;
+    // one made only for the check goes again.
+    const bool existed = std::filesystem::exists(path, ec);
+    if (!std::ofstream(path, std::ios::app))
+        throw std::runtime_error(std::string(flag) + " " + path + ": cannot be written");
+    if (!existed) std::filesystem::remove(path, ec);
 }
 }  // namespace
 

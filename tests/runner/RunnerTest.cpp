@@ -126,6 +126,30 @@ TEST_F(RunnerTest, BadFlagsAndFilesExitWithTwo) {
         0);
 }
 
+// An output that cannot be written is found before the run, naming its flag and file.
+TEST_F(RunnerTest, UnwritableOutputsStopTheRunBeforeItStarts) {
+    const std::string store = path("s.db");
+    for (const char* flag : {"--dump-state", "--log"}) {
+        SCOPED_TRACE(flag);
+        const std::string out = "/sys/tarnvale-cannot-write-here";
+        std::string message;
+        try {
+            app::parseOptions({"--headless", flag, out});
+        } catch (const std::runtime_error& e) {
+            message = e.what();
+        }
+        EXPECT_EQ(message, std::string(flag) + " " + out + ": cannot be written");
+        EXPECT_EQ(run({"--headless", "--store", store, "--frames", "5", flag, out}), 2);
+        EXPECT_FALSE(fs::exists(store));  // nothing ran
+    }
+    // A writable output is left as it was by the check.
+    app::parseOptions({"--headless", "--dump-state", path("d.json"), "--log", path("l.txt")});
+    EXPECT_FALSE(fs::exists(path("d.json")));
+    write("l.txt", "earlier");
+    app::parseOptions({"--headless", "--log", path("l.txt")});
+    EXPECT_EQ(read("l.txt"), "earlier");
+}
+
 TEST_F(RunnerTest, HelpListsTheFlagsAsTheReadmeDoes) {
     std::ifstream in(std::string(TARN_SOURCE_DIR) + "/README.md");
     std::stringstream readme;
