@@ -14,8 +14,6 @@ GameRun::GameRun(const Options& o, eng::Device& device) {
     } catch (const std::runtime_error& e) {
         throw RunFailure{2, e.what()};
     }
-    if (!o.logPath.empty() && !engine->log().openFile(o.logPath))
-        throw RunFailure{2, o.logPath + ": cannot be written"};
     setup = std::make_unique<GameSetup>(*engine);
     setup->addVerbs(verbs);
     setup->addDumpSections(dump);

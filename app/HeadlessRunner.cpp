@@ -22,6 +22,8 @@ eng::EngineConfig engineConfig(const Options& o) {
         cfg.settingsPath =
             std::string(home && *home ? home : ".") + "/.config/tarnvale/settings.json";
     }
+    cfg.settingsOptional = o.settingsPath.empty();
+    cfg.logPath = o.logPath;
     cfg.seed = o.seed;
     return cfg;
 }

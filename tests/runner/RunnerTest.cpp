@@ -150,6 +150,33 @@ TEST_F(RunnerTest, UnwritableOutputsStopTheRunBeforeItStarts) {
     EXPECT_EQ(read("l.txt"), "earlier");
 }
 
+// The default user settings file is the player's own: a broken one is named in the log and
+// the game starts with the shipped settings. A file named with --settings must be right.
+TEST_F(RunnerTest, BrokenDefaultSettingsAreLoggedAndTheGameGoesOn) {
+    fs::create_directories(path("config/tarnvale"));
+    const std::string user = path("config/tarnvale/settings.json");
+    write("config/tarnvale/settings.json", R"({"ads.vendor.fill_rate": "0", "x": [1]})");
+    const char* before = std::getenv("XDG_CONFIG_HOME");
+    const std::string saved = before ? before : "";
+    ::setenv("XDG_CONFIG_HOME", path("config").c_str(), 1);
+    const int code = run({"--headless", "--store", path("s.db"), "--frames", "2", "--log",
+                          path("log.txt"), "--dump-state", path("d.json")});
+    const int named =
+        run({"--headless", "--store", path("s.db"), "--frames", "2", "--settings", user});
+    before ? ::setenv("XDG_CONFIG_HOME", saved.c_str(), 1) : ::unsetenv("XDG_CONFIG_HOME");
+
+    EXPECT_EQ(code, 0);
+    EXPECT_NE(read("log.txt").find("settings: " + user +
+                                   ": setting \"x\" must be a string, number or boolean; the "
+                                   "game starts with the shipped settings\n"),
+              std::string::npos)
+        << read("log.txt");
+    // Nothing of the broken file was taken.
+    auto dump = nlohmann::json::parse(read("d.json"));
+    EXPECT_EQ(dump["ads"]["vendor"]["settings"]["fill_rate"], 0.9);
+    EXPECT_EQ(named, 2);
+}
+
 TEST_F(RunnerTest, HelpListsTheFlagsAsTheReadmeDoes) {
     std::ifstream in(std::string(TARN_SOURCE_DIR) + "/README.md");
     std::stringstream readme;

@@ -78,6 +78,10 @@ struct EngineConfig {
     std::string contentDir;    // empty: the content folder of the build
     std::string storePath;     // empty: a store in memory only
     std::string settingsPath;  // the user's settings file; empty: none
+    // The default user file rather than one the player named: when it cannot be read, the
+    // log says so and the game goes on with the shipped settings.
+    bool settingsOptional = false;
+    std::string logPath;  // the log also goes to this file, from the first line; empty: none
     uint64_t seed = 1;
     bool useEnvironment = true;  // settings from TARNVALE_* variables
 };

@@ -39,10 +39,20 @@ Engine::Engine(EngineConfig config, Device& device)
 
 void Engine::setUp() {
     contentDir_ = config_.contentDir.empty() ? std::string(TARN_CONTENT_DIR) : config_.contentDir;
+    if (!config_.logPath.empty() && !log_.openFile(config_.logPath))
+        throw std::runtime_error(config_.logPath + ": cannot be written");
     settings_.setUseEnvironment(config_.useEnvironment);
     // Test-mode values that ship with the game, then the user's own.
     settings_.loadFile(contentPath(contentDir_, "settings.json"));
-    if (!config_.settingsPath.empty()) settings_.loadFile(config_.settingsPath);
+    if (!config_.settingsPath.empty()) {
+        try {
+            settings_.loadFile(config_.settingsPath);
+        } catch (const std::runtime_error& e) {
+            if (!config_.settingsOptional) throw;
+            logLine(std::string("settings: ") + e.what() +
+                    "; the game starts with the shipped settings");
+        }
+    }
     auto logFn = [this](const std::string& l) { log_.line(l); };
     store_ = config_.storePath.empty()
                  ? std::make_unique<PreferenceStore>(PreferenceStore::inMemory(logFn))
