@@ -3,6 +3,7 @@
 // scene with a target one higher and no new waves, so the scenes must hold enough creatures.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 #include <functional>
 #include <nlohmann/json.hpp>
@@ -26,6 +27,33 @@ void eachComponent(const nlohmann::json& objects,
 }
 
 const char* const kCampaignScenes[] = {"snow green", "snow green 2"};
+
+// Link addresses are settings, never literals in a scene, and every setting a scene names
+// ships with the game (a misspelt one would open an empty address).
+TEST(LevelContent, ScenesNameLinksAsShippedSettings) {
+    std::ifstream in(std::string(TARN_CONTENT_DIR) + "/settings.json");
+    const nlohmann::json shipped = nlohmann::json::parse(in);
+    std::function<void(const nlohmann::json&, const std::string&)> check =
+        [&](const nlohmann::json& v, const std::string& where) {
+            if (v.is_string()) {
+                const std::string text = v.get<std::string>();
+                EXPECT_NE(text.rfind("http", 0), 0u) << where << ": literal address " << text;
+            } else if (v.is_object() && v.size() == 1 && v.contains("setting")) {
+                EXPECT_TRUE(shipped.contains(v["setting"])) << where << ": " << v["setting"];
+            } else if (v.is_structured()) {
+                for (auto it = v.begin(); it != v.end(); ++it)
+                    check(it.value(), where + "/" + (v.is_object() ? it.key() : "[]"));
+            }
+        };
+    int scenes = 0;
+    for (const auto& file :
+         std::filesystem::directory_iterator(std::string(TARN_CONTENT_DIR) + "/scenes")) {
+        std::ifstream f(file.path());
+        check(nlohmann::json::parse(f), file.path().filename().string());
+        ++scenes;
+    }
+    EXPECT_GT(scenes, 5);
+}
 
 TEST(LevelContent, BothCampaignScenesHaveRostersOfTheSameLength) {
     std::vector<size_t> lengths;
