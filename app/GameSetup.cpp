@@ -14,6 +14,7 @@
 #include "levels/LevelsComponents.h"
 // Combat: rockets, fire modes, turrets, the companion and the weapon HUD.
 #include "combat/CombatComponents.h"
+#include "shop/ShopComponents.h"
 
 namespace app {
 
@@ -22,6 +23,7 @@ void registerGameStatics() {
     game::registerMenusStatics();
     game::registerLevelsStatics();
     game::registerCombatStatics();
+    game::registerShopStatics();
 }
 
 GameSetup::GameSetup(eng::Engine& engine) : engine_(engine) {
@@ -38,6 +40,8 @@ GameSetup::GameSetup(eng::Engine& engine) : engine_(engine) {
     game::registerLevelsComponents(engine.registry());
     game::installLevelHooks();
     game::registerCombatComponents(engine.registry());
+    // Shops: after the kits, whose weapons the level's weapon panel grants.
+    game::registerShopComponents(engine.registry());
 }
 
 GameSetup::~GameSetup() {

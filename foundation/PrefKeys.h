@@ -49,6 +49,10 @@ inline constexpr const char* count = "count";
 inline constexpr const char* Knife = "Knife";
 inline constexpr const char* PISTOL = "PISTOL";
 inline constexpr const char* Bat = "Bat";
+// Item-shop weapons that the level grants when their int is exactly 1.
+inline constexpr const char* Chainsaw = "Chainsaw";
+inline constexpr const char* Thumper = "Thumper";
+inline constexpr const char* Revolver = "Revolver";
 // Defaults of the carousel item shop's configurable keys.
 inline constexpr const char* Money = "Money";
 inline constexpr const char* Player = "Player";
