@@ -25,17 +25,20 @@ void Level1::onStarted() {
     }
     int stored = store.getInt(keys::totalenemies);
     InGamelevleGreen::totalEnemies = stored >= 1 ? stored : 5;
+    decidedAt_ = CreatureAI::death_counter;
 }
 
 void Level1::onFrame() {
     int d = CreatureAI::death_counter;
-    if (d % 4 != 0) {
-        isGreeterValue = true;
-    } else if (isGreeterValue) {
+    // A whole batch killed in one frame takes the counter straight to the next multiple of 4:
+    // any move since the last decision counts as a kill seen.
+    if (d % 4 != 0 || d != decidedAt_) isGreeterValue = true;
+    if (d % 4 == 0 && isGreeterValue) {
         // The batch in play is killed off: decide the next one.
         SpawnCount = std::min(InGamelevleGreen::totalEnemies - d, 4);
         isGreeterValue = false;
         CreatureAI::death_counter2 = 0;
+        decidedAt_ = d;
     }
     // Started in every frame with creatures left; the late ones find the batch used up.
     if (SpawnCount >= 1) startRoutine(spawnAfter(3));

@@ -27,6 +27,7 @@ public:
 
 private:
     eng::Routine spawnAfter(float delay);
+    int decidedAt_ = 0;  // the kill counter when the batch in play was decided
 };
 
 }  // namespace game

@@ -89,6 +89,19 @@ TEST_F(LevelsTest, Level1DecidesTheNextBatchWhenTheKillCounterIsBackAtAMultipleO
     EXPECT_EQ(count("Mob(Clone)"), 1) << "the batch of one, 3 s after it was decided";
 }
 
+TEST_F(LevelsTest, Level1DecidesTheNextBatchWhenTheWholeBatchDiesInOneFrame) {
+    game::LevelsController::levelNo = 1;
+    start(kLevel1Scene);
+    frames(70);
+    for (int i = 0; i < 4; ++i)
+        kill("Mob(Clone)");
+    frames(1);
+    EXPECT_EQ(game::CreatureAI::death_counter, 4);
+    EXPECT_EQ(game::Level1::SpawnCount, 1) << "0 to 4 in one frame still ends the batch";
+    frames(31);
+    EXPECT_EQ(count("Mob(Clone)"), 1) << "the fifth creature comes";
+}
+
 TEST_F(LevelsTest, Level1BadRosterIndexCreatesNothingButTheCountDrops) {
     game::LevelsController::levelNo = 1;
     start(kLevel1Scene);
