@@ -7,6 +7,10 @@
 
 namespace game {
 
+namespace {
+constexpr float kStepSlack = 0.01f;  // hundredths: far above float error, far below a frame
+}  // namespace
+
 bool DisplayTimer::isGameOver = false;
 float DisplayTimer::minutes = 0;
 float DisplayTimer::seconds = 0;
@@ -20,15 +24,18 @@ void DisplayTimer::onFrame() {
         isGameOver = true;
         return;
     }
-    // miliseconds starts at 0, so the first one-second step comes in the first frame.
-    if (miliseconds <= 0) {
+    // miliseconds starts at 0, so the first one-second step comes in the first frame. Sixty
+    // frames of 1/60 s leave a float a hair above 0: a step is due within that slack, and
+    // what a frame overshoots is carried, so each step comes after one second of game time.
+    if (miliseconds <= kStepSlack) {
         if (seconds <= 0) {
             minutes -= 1;
             seconds = 59;
         } else {
             seconds -= 1;
         }
-        miliseconds = 100;
+        miliseconds += 100;
+        if (miliseconds <= kStepSlack) miliseconds = 100;  // a frame longer than a second
     }
     miliseconds -= 100 * engine().time().frameTime();
     if (timer) timer->text = shortestForm(minutes) + ":" + shortestForm(seconds);

@@ -329,6 +329,28 @@ TEST_F(LevelsTest, TimerStepsInItsFirstFrameAndStandsStillAtTimeScaleZero) {
     EXPECT_TRUE(game::DisplayTimer::isGameOver);
 }
 
+TEST_F(LevelsTest, TimerAtSixtyFramesASecondStepsOncePerSecondAndEndsOnTime) {
+    device_ = eng::HeadlessDevice(1.0 / 60.0);
+    start(R"({"objects": [{"name": "timer", "components": [{"type": "Text"}]},
+      {"name": "T", "components": [{"type": "DisplayTimer", "timer": "timer", "minutes": 3, "seconds": 0}]}]})");
+    game::FirstPersonPlayer::curr_health = 100;
+    frames(1);
+    auto& label = engine_->find("timer")->get<eng::Text>()->text;
+    EXPECT_EQ(label, "2:59");
+    frames(59);
+    EXPECT_EQ(label, "2:59");
+    frames(1);
+    EXPECT_EQ(label, "2:58") << "one step per 60 frames";
+    // 3:00 runs out 179 steps after the first frame: 0:0 in frame 1 + 179 x 60.
+    frames(60 * 178 - 1);
+    EXPECT_EQ(label, "0:1");
+    frames(1);
+    EXPECT_EQ(label, "0:0");
+    EXPECT_FALSE(game::DisplayTimer::isGameOver);
+    frames(1);
+    EXPECT_TRUE(game::DisplayTimer::isGameOver);
+}
+
 TEST_F(LevelsTest, HostageEnteringAndLeavingTheVolume) {
     start(R"({"objects": [
       {"name": "Zone", "components": [{"type": "BoxCollider", "size": [2, 2, 2], "isTrigger": true},
