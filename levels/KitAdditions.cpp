@@ -53,7 +53,8 @@ void KitAdditions::playerStarting(eng::kits::FirstPersonPlayer&) {
 
 void KitAdditions::playerFrameBegin(eng::kits::FirstPersonPlayer& player) {
     // One run falls due in every frame from 5 s on, so the mirror lags by a frame at most.
-    player.schedule("delay_iit", kMirrorDelay);
+    // While time stands still every frame would ask for the same moment: one call serves.
+    player.scheduleCoalesced("delay_iit", kMirrorDelay);
     if (player.hitPoints > 0) {
         if (player.Health_bar) player.Health_bar->fillAmount = player.hitPoints / 100.0f;
     } else {

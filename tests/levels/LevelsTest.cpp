@@ -278,6 +278,23 @@ TEST_F(LevelsTest, MirroredHealthFollowsHitPointsOnlyFromFiveSecondsOn) {
     EXPECT_EQ(game::FirstPersonPlayer::curr_health, 70);
 }
 
+// A level left paused (or failed) for good keeps a bounded list of mirror calls, and the
+// mirror still follows the hit points within a frame once time runs again.
+TEST_F(LevelsTest, MirroredHealthQueuesNoMoreCallsWhileTimeStandsStill) {
+    start(kPlayerScene);
+    frames(60);
+    const size_t running = engine_->pendingCallCount();
+    EXPECT_GE(running, 49u) << "one call per frame of the last 5 s";
+    engine_->time().setTimeScale(0);
+    frames(20000);
+    EXPECT_LE(engine_->pendingCallCount(), running + 1);
+    engine_->time().setTimeScale(1);
+    auto* player = engine_->find("Player")->get<eng::kits::FirstPersonPlayer>();
+    player->takeDamage(30, nullptr, false);
+    frames(2);
+    EXPECT_EQ(game::FirstPersonPlayer::curr_health, 70);
+}
+
 TEST_F(LevelsTest, CoinsPerShownHitAndPerDeathAndTheCountersByName) {
     start(kPlayerScene);
     frames(1);

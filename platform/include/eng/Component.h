@@ -52,6 +52,10 @@ public:
     // once or repeatedly (interval > 0). Unknown names log a line and schedule nothing.
     void schedule(const std::string& handler, double delay);
     void scheduleRepeating(const std::string& handler, double delay, double interval);
+    // As schedule(), but a call of this handler that already falls due at that same moment
+    // is not queued again: a step that schedules every frame keeps one call per moment of
+    // game time, however long the time scale stays at 0.
+    void scheduleCoalesced(const std::string& handler, double delay);
     void cancelScheduled(const std::string& handler = "");
 
     // Lifecycle steps.

@@ -176,6 +176,9 @@ public:
     void startRoutine(Component& owner, Routine routine);
     void stopRoutines(Component& owner);
     void schedule(Component& owner, const std::string& handler, double delay, double interval);
+    void scheduleCoalesced(Component& owner, const std::string& handler, double delay);
+    // Scheduled calls still waiting to run (for tests and benches).
+    size_t pendingCallCount() const;
     void cancelScheduled(Component& owner, const std::string& handler);
     void componentBecameLive(Component& c);
     void componentStoppedLive(Component& c);

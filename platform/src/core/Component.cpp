@@ -43,6 +43,9 @@ void Component::schedule(const std::string& handler, double delay) {
 void Component::scheduleRepeating(const std::string& handler, double delay, double interval) {
     engine().schedule(*this, handler, delay, interval > 0 ? interval : 0);
 }
+void Component::scheduleCoalesced(const std::string& handler, double delay) {
+    engine().scheduleCoalesced(*this, handler, delay);
+}
 void Component::cancelScheduled(const std::string& handler) {
     engine().cancelScheduled(*this, handler);
 }

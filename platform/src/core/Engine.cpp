@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cmath>
 #include <stdexcept>
 
 #include "SceneBuilder.h"
@@ -456,6 +457,23 @@ void Engine::schedule(Component& owner, const std::string& handler, double delay
     }
     calls_.push_back({&owner, handler, time_.gameTime() + std::max(0.0, delay), interval,
                       callSeq_++, time_.frameCount()});
+}
+
+void Engine::scheduleCoalesced(Component& owner, const std::string& handler, double delay) {
+    const double due = time_.gameTime() + std::max(0.0, delay);
+    // Game time never goes back, so the owner's latest call of this handler is the only one
+    // that can fall due at this moment.
+    for (auto it = calls_.rbegin(); it != calls_.rend(); ++it) {
+        if (it->owner != &owner || it->handler != handler) continue;
+        if (it->interval <= 0 && std::fabs(it->due - due) <= kTimeEpsilon) return;
+        break;
+    }
+    schedule(owner, handler, delay, 0);
+}
+
+size_t Engine::pendingCallCount() const {
+    return static_cast<size_t>(
+        std::count_if(calls_.begin(), calls_.end(), [](const auto& c) { return c.owner; }));
 }
 
 void Engine::cancelScheduled(Component& owner, const std::string& handler) {
