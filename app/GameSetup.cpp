@@ -8,6 +8,7 @@
 #include "menus/MenusComponents.h"
 // Levels: physics, the kits and the game's level code.
 #include "LevelVerbs.h"
+#include "eng/Navigation.h"
 #include "eng/Physics.h"
 #include "eng/kits/Kits.h"
 #include "eng/kits/ScorePopup.h"
@@ -36,6 +37,9 @@ GameSetup::GameSetup(eng::Engine& engine) : engine_(engine) {
     // Levels: the physics system, the kits, and the game's level components and kit hooks.
     systems_.push_back(std::make_unique<eng::PhysicsSystem>(engine));
     eng::registerPhysicsComponents(engine.registry());
+    // Path-finding, after physics: agents move where the frame's physics left things.
+    systems_.push_back(std::make_unique<eng::NavigationSystem>(engine));
+    eng::registerNavigationComponents(engine.registry());
     eng::kits::registerKits(engine.registry());
     game::registerLevelsComponents(engine.registry());
     game::installLevelHooks();

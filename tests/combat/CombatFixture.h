@@ -2,6 +2,7 @@
 // The kits' arena with the game's combat components registered, and the pieces most combat
 // tests place: a player far off with its camera rig and effects, and a rocket.
 #include "combat/CombatComponents.h"
+#include "eng/Navigation.h"
 #include "physics/EngineFixture.h"
 
 namespace testing_support {
@@ -35,14 +36,24 @@ inline const std::map<std::string, std::string> kCombatTemplates = {
 
 class CombatFixture : public EngineFixture {
 protected:
-    void registerTypes(eng::Registry& r) override { game::registerCombatComponents(r); }
+    void registerTypes(eng::Registry& r) override {
+        eng::registerNavigationComponents(r);
+        game::registerCombatComponents(r);
+        navigation = std::make_unique<eng::NavigationSystem>(*engine);
+    }
+    void TearDown() override {
+        navigation.reset();
+        EngineFixture::TearDown();
+    }
     // A fresh engine on another scene, within one test.
     void restart(const std::string& sceneJson,
                  const std::map<std::string, std::string>& templates = kCombatTemplates) {
+        navigation.reset();
         physics.reset();
         engine.reset();
         start(sceneJson, templates);
     }
+    std::unique_ptr<eng::NavigationSystem> navigation;
 };
 
 }  // namespace testing_support

@@ -1,0 +1,373 @@
+#include <DetourCrowd.h>
+#include <DetourNavMesh.h>
+#include <DetourNavMeshBuilder.h>
+#include <DetourNavMeshQuery.h>
+#include <Recast.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "eng/Collider.h"
+#include "eng/NavAgent.h"
+#include "eng/Navigation.h"
+#include "eng/Registry.h"
+#include "eng/Rigidbody.h"
+#include "eng/Scene.h"
+#include "eng/SceneObject.h"
+
+namespace eng {
+
+namespace {
+// One engine runs at a time, but tests make several in turn: each system knows its engine.
+std::vector<NavigationSystem*>& systems() {
+    static std::vector<NavigationSystem*> all;
+    return all;
+}
+
+// The mesh's grid: 0.3 m cells, 0.2 m layers.
+constexpr float kCell = 0.3f;
+constexpr float kLayer = 0.2f;
+// How far from a point the mesh is looked for (half extents).
+constexpr float kSearch[3] = {2, 4, 2};
+
+struct Geometry {
+    std::vector<float> verts;
+    std::vector<int> tris;
+
+    void addBox(const Collider& c) {
+        const SceneObject& o = c.object();
+        const Shape s = c.shape();
+        Vec3 h = s.halfExtents;
+        if (s.kind == ShapeKind::Sphere) h = {s.radius, s.radius, s.radius};
+        if (s.kind == ShapeKind::Capsule) h = {s.radius, s.height / 2, s.radius};
+        const Vec3 pos = o.position();
+        const Quat rot = o.rotation();
+        const Vec3 centre = pos + rot.rotate(c.center);
+        const int base = static_cast<int>(verts.size() / 3);
+        for (int i = 0; i < 8; ++i) {
+            const Vec3 local{(i & 1) ? h.x : -h.x, (i & 2) ? h.y : -h.y, (i & 4) ? h.z : -h.z};
+            const Vec3 w = pos + rot.rotate(c.center + local);
+            verts.insert(verts.end(), {w.x, w.y, w.z});
+        }
+        // The six faces by their corners; each triangle is wound to face outward.
+        static const int faces[6][4] = {{0, 1, 3, 2}, {4, 6, 7, 5}, {0, 4, 5, 1},
+                                        {2, 3, 7, 6}, {0, 2, 6, 4}, {1, 5, 7, 3}};
+        for (const auto& f : faces) {
+            addTri(base, f[0], f[1], f[2], centre);
+            addTri(base, f[0], f[2], f[3], centre);
+        }
+    }
+
+    Vec3 vert(int i) const { return {verts[i * 3], verts[i * 3 + 1], verts[i * 3 + 2]}; }
+
+    void addTri(int base, int a, int b, int c, Vec3 centre) {
+        a += base, b += base, c += base;
+        const Vec3 va = vert(a), vb = vert(b), vc = vert(c);
+        const Vec3 n = cross(vb - va, vc - va);
+        if (dot(n, (va + vb + vc) / 3 - centre) < 0) std::swap(b, c);
+        tris.insert(tris.end(), {a, b, c});
+    }
+};
+}  // namespace
+
+struct NavigationSystem::Impl {
+    uint64_t builtFor = ~uint64_t(0);  // the scene load the mesh belongs to
+    dtNavMesh* mesh = nullptr;
+    dtNavMeshQuery* query = nullptr;
+    dtCrowd* crowd = nullptr;
+    dtQueryFilter filter;
+    std::vector<NavAgent*> agents;  // live ones, in the order they became live
+
+    ~Impl() { release(); }
+    void release() {
+        dtFreeCrowd(crowd);
+        dtFreeNavMeshQuery(query);
+        dtFreeNavMesh(mesh);
+        crowd = nullptr;
+        query = nullptr;
+        mesh = nullptr;
+    }
+
+    std::optional<std::pair<dtPolyRef, Vec3>> nearest(Vec3 p) const {
+        if (!query) return std::nullopt;
+        const float at[3] = {p.x, p.y, p.z};
+        float out[3];
+        dtPolyRef ref = 0;
+        if (dtStatusFailed(query->findNearestPoly(at, kSearch, &filter, &ref, out)) || !ref)
+            return std::nullopt;
+        return std::make_pair(ref, Vec3{out[0], out[1], out[2]});
+    }
+
+    bool build(Scene& scene);
+    void join(NavAgent& a);
+    void send(NavAgent& a);
+};
+
+bool NavigationSystem::Impl::build(Scene& scene) {
+    release();
+    Geometry g;
+    for (const auto& o : scene.objects()) {
+        if (o->layer() != 0) continue;
+        const Rigidbody* rb = o->get<Rigidbody>();
+        if (rb && rb->dynamic()) continue;
+        for (const Collider* c : o->getAll<Collider>())
+            if (c->live() && !c->isTrigger) g.addBox(*c);
+    }
+    if (g.tris.empty()) return false;
+
+    rcConfig cfg{};
+    cfg.cs = kCell;
+    cfg.ch = kLayer;
+    cfg.walkableSlopeAngle = kMaxSlope;
+    cfg.walkableHeight = static_cast<int>(std::ceil(kAgentHeight / kLayer));
+    cfg.walkableClimb = static_cast<int>(std::floor(kAgentClimb / kLayer));
+    cfg.walkableRadius = static_cast<int>(std::ceil(kAgentRadius / kCell));
+    cfg.maxEdgeLen = static_cast<int>(12 / kCell);
+    cfg.maxSimplificationError = 1.3f;
+    cfg.minRegionArea = 8 * 8;
+    cfg.mergeRegionArea = 20 * 20;
+    cfg.maxVertsPerPoly = 6;
+    cfg.detailSampleDist = kCell * 6;
+    cfg.detailSampleMaxError = kLayer;
+    const int nverts = static_cast<int>(g.verts.size() / 3);
+    const int ntris = static_cast<int>(g.tris.size() / 3);
+    rcCalcBounds(g.verts.data(), nverts, cfg.bmin, cfg.bmax);
+    cfg.bmax[1] += kAgentHeight;  // room to stand on the highest top
+    // Surface heights round up to whole layers from the bottom: a bottom on a layer boundary
+    // (just below it) keeps floors at whole multiples of the layer where they are.
+    cfg.bmin[1] = std::floor(cfg.bmin[1] / kLayer) * kLayer + kLayer * 0.01f;
+    rcCalcGridSize(cfg.bmin, cfg.bmax, cfg.cs, &cfg.width, &cfg.height);
+
+    rcContext ctx(false);
+    rcHeightfield* hf = rcAllocHeightfield();
+    rcCompactHeightfield* chf = rcAllocCompactHeightfield();
+    rcContourSet* cset = rcAllocContourSet();
+    rcPolyMesh* pmesh = rcAllocPolyMesh();
+    rcPolyMeshDetail* dmesh = rcAllocPolyMeshDetail();
+    unsigned char* navData = nullptr;
+    int navDataSize = 0;
+    std::vector<unsigned char> areas(ntris, 0);
+    bool ok =
+        rcCreateHeightfield(&ctx, *hf, cfg.width, cfg.height, cfg.bmin, cfg.bmax, cfg.cs, cfg.ch);
+    if (ok) {
+        rcMarkWalkableTriangles(&ctx, cfg.walkableSlopeAngle, g.verts.data(), nverts, g.tris.data(),
+                                ntris, areas.data());
+        ok = rcRasterizeTriangles(&ctx, g.verts.data(), nverts, g.tris.data(), areas.data(), ntris,
+                                  *hf, cfg.walkableClimb);
+    }
+    if (ok) {
+        rcFilterLowHangingWalkableObstacles(&ctx, cfg.walkableClimb, *hf);
+        rcFilterLedgeSpans(&ctx, cfg.walkableHeight, cfg.walkableClimb, *hf);
+        rcFilterWalkableLowHeightSpans(&ctx, cfg.walkableHeight, *hf);
+        ok = rcBuildCompactHeightfield(&ctx, cfg.walkableHeight, cfg.walkableClimb, *hf, *chf) &&
+             rcErodeWalkableArea(&ctx, cfg.walkableRadius, *chf) &&
+             rcBuildRegionsMonotone(&ctx, *chf, 0, cfg.minRegionArea, cfg.mergeRegionArea) &&
+             rcBuildContours(&ctx, *chf, cfg.maxSimplificationError, cfg.maxEdgeLen, *cset) &&
+             rcBuildPolyMesh(&ctx, *cset, cfg.maxVertsPerPoly, *pmesh) &&
+             rcBuildPolyMeshDetail(&ctx, *pmesh, *chf, cfg.detailSampleDist,
+                                   cfg.detailSampleMaxError, *dmesh);
+    }
+    if (ok && pmesh->npolys > 0) {
+        for (int i = 0; i < pmesh->npolys; ++i)
+            pmesh->flags[i] = pmesh->areas[i] == RC_WALKABLE_AREA ? 1 : 0;
+        dtNavMeshCreateParams p{};
+        p.verts = pmesh->verts;
+        p.vertCount = pmesh->nverts;
+        p.polys = pmesh->polys;
+        p.polyAreas = pmesh->areas;
+        p.polyFlags = pmesh->flags;
+        p.polyCount = pmesh->npolys;
+        p.nvp = pmesh->nvp;
+        p.detailMeshes = dmesh->meshes;
+        p.detailVerts = dmesh->verts;
+        p.detailVertsCount = dmesh->nverts;
+        p.detailTris = dmesh->tris;
+        p.detailTriCount = dmesh->ntris;
+        p.walkableHeight = kAgentHeight;
+        p.walkableRadius = kAgentRadius;
+        p.walkableClimb = kAgentClimb;
+        rcVcopy(p.bmin, pmesh->bmin);
+        rcVcopy(p.bmax, pmesh->bmax);
+        p.cs = cfg.cs;
+        p.ch = cfg.ch;
+        p.buildBvTree = true;
+        ok = dtCreateNavMeshData(&p, &navData, &navDataSize);
+    } else {
+        ok = false;
+    }
+    rcFreeHeightField(hf);
+    rcFreeCompactHeightfield(chf);
+    rcFreeContourSet(cset);
+    rcFreePolyMesh(pmesh);
+    rcFreePolyMeshDetail(dmesh);
+    if (!ok) return false;
+
+    mesh = dtAllocNavMesh();
+    if (dtStatusFailed(mesh->init(navData, navDataSize, DT_TILE_FREE_DATA))) {
+        dtFree(navData);
+        release();
+        return false;
+    }
+    query = dtAllocNavMeshQuery();
+    crowd = dtAllocCrowd();
+    if (dtStatusFailed(query->init(mesh, 4096)) ||
+        !crowd->init(kMaxAgents, kAgentRadius * 2, mesh)) {
+        release();
+        return false;
+    }
+    return true;
+}
+
+void NavigationSystem::Impl::join(NavAgent& a) {
+    if (!crowd || a.crowdIndex_ >= 0) return;
+    auto at = nearest(a.object().position());
+    if (!at) return;  // off the mesh: tried again next frame
+    dtCrowdAgentParams p{};
+    p.radius = a.radius;
+    p.height = a.height;
+    p.maxAcceleration = a.acceleration;
+    p.maxSpeed = a.speed;
+    p.collisionQueryRange = a.radius * 12;
+    p.pathOptimizationRange = a.radius * 30;
+    p.updateFlags = DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_OPTIMIZE_VIS | DT_CROWD_OPTIMIZE_TOPO |
+                    DT_CROWD_OBSTACLE_AVOIDANCE | DT_CROWD_SEPARATION;
+    p.separationWeight = 2;
+    const float pos[3] = {at->second.x, at->second.y, at->second.z};
+    const int idx = crowd->addAgent(pos, &p);
+    if (idx < 0) return;
+    a.crowdIndex_ = idx;
+    a.object().setPosition(at->second);
+    a.destinationSent_ = false;
+    send(a);
+}
+
+void NavigationSystem::Impl::send(NavAgent& a) {
+    if (!crowd || a.crowdIndex_ < 0 || !a.destination_ || a.destinationSent_) return;
+    auto to = nearest(*a.destination_);
+    if (!to) return;
+    const float target[3] = {to->second.x, to->second.y, to->second.z};
+    if (crowd->requestMoveTarget(a.crowdIndex_, to->first, target)) a.destinationSent_ = true;
+}
+
+NavigationSystem::NavigationSystem(Engine& engine) : engine_(engine), impl_(new Impl) {
+    systems().push_back(this);
+    engine_.addSystem(this);
+}
+
+NavigationSystem::~NavigationSystem() {
+    engine_.removeSystem(this);
+    for (NavAgent* a : impl_->agents)
+        a->crowdIndex_ = -1;
+    auto& all = systems();
+    all.erase(std::remove(all.begin(), all.end(), this), all.end());
+}
+
+NavigationSystem* NavigationSystem::find(Engine& engine) {
+    for (NavigationSystem* s : systems())
+        if (&s->engine_ == &engine) return s;
+    return nullptr;
+}
+
+bool NavigationSystem::hasMesh() const {
+    return impl_->mesh != nullptr;
+}
+
+void NavigationSystem::buildIfNeeded() {
+    const uint64_t load = engine_.sceneLoadCount();
+    if (impl_->builtFor == load) return;
+    impl_->builtFor = load;
+    for (NavAgent* a : impl_->agents)
+        a->crowdIndex_ = -1;
+    if (!impl_->build(engine_.scene()))
+        engine_.logLine("navigation: scene \"" + engine_.sceneName() +
+                        "\" gives no walkable mesh; its agents stand still");
+}
+
+std::optional<Vec3> NavigationSystem::nearestPoint(Vec3 p) const {
+    auto n = impl_->nearest(p);
+    if (!n) return std::nullopt;
+    return n->second;
+}
+
+std::vector<Vec3> NavigationSystem::path(Vec3 from, Vec3 to) const {
+    std::vector<Vec3> out;
+    auto a = impl_->nearest(from), b = impl_->nearest(to);
+    if (!a || !b) return out;
+    constexpr int kMax = 256;
+    dtPolyRef polys[kMax];
+    int n = 0;
+    const float s[3] = {a->second.x, a->second.y, a->second.z};
+    const float e[3] = {b->second.x, b->second.y, b->second.z};
+    if (dtStatusFailed(
+            impl_->query->findPath(a->first, b->first, s, e, &impl_->filter, polys, &n, kMax)) ||
+        n == 0)
+        return out;
+    float corners[kMax * 3];
+    int count = 0;
+    impl_->query->findStraightPath(s, e, polys, n, corners, nullptr, nullptr, &count, kMax);
+    for (int i = 0; i < count; ++i)
+        out.push_back({corners[i * 3], corners[i * 3 + 1], corners[i * 3 + 2]});
+    return out;
+}
+
+void NavigationSystem::agentLive(NavAgent& a) {
+    auto& v = impl_->agents;
+    if (std::find(v.begin(), v.end(), &a) == v.end()) v.push_back(&a);
+    if (impl_->builtFor == engine_.sceneLoadCount()) impl_->join(a);
+}
+
+void NavigationSystem::agentGone(NavAgent& a) {
+    auto& v = impl_->agents;
+    v.erase(std::remove(v.begin(), v.end(), &a), v.end());
+    if (impl_->crowd && a.crowdIndex_ >= 0) impl_->crowd->removeAgent(a.crowdIndex_);
+    a.crowdIndex_ = -1;
+}
+
+void NavigationSystem::sendDestination(NavAgent& a) {
+    impl_->send(a);
+}
+
+float NavigationSystem::remainingDistance(const NavAgent& a) const {
+    if (!impl_->crowd || a.crowdIndex_ < 0 || !a.destination_) return 0;
+    const dtCrowdAgent* ag = impl_->crowd->getAgent(a.crowdIndex_);
+    const Vec3 p{ag->npos[0], ag->npos[1], ag->npos[2]};
+    const Vec3 t{ag->targetPos[0], ag->targetPos[1], ag->targetPos[2]};
+    return distance(p, t);
+}
+
+void NavigationSystem::beforeFrameStep(Engine& engine) {
+    if (impl_->agents.empty()) return;
+    buildIfNeeded();
+    if (!impl_->crowd) return;
+    for (NavAgent* a : impl_->agents) {
+        // An object moved by code while its agent was away joins where it now is.
+        impl_->join(*a);
+        impl_->send(*a);
+    }
+    const float dt = engine.time().frameTime();
+    if (dt <= 0) return;
+    impl_->crowd->update(dt, nullptr);
+    for (NavAgent* a : impl_->agents) {
+        if (a->crowdIndex_ < 0) continue;
+        const dtCrowdAgent* ag = impl_->crowd->getAgent(a->crowdIndex_);
+        a->object().setPosition({ag->npos[0], ag->npos[1], ag->npos[2]});
+    }
+}
+
+void NavigationSystem::sceneUnloading(Engine&, Scene&) {
+    for (NavAgent* a : impl_->agents)
+        a->crowdIndex_ = -1;
+    impl_->agents.clear();
+    impl_->release();
+    impl_->builtFor = ~uint64_t(0);
+}
+
+void registerNavigationComponents(Registry& r) {
+    r.add<NavAgent>(NavAgent::kTypeName)
+        .field("speed", &NavAgent::speed)
+        .field("radius", &NavAgent::radius)
+        .field("height", &NavAgent::height)
+        .field("acceleration", &NavAgent::acceleration);
+}
+
+}  // namespace eng
