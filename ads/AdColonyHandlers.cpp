@@ -17,8 +17,8 @@ std::string AdColonyHandlers::rewardGrantedLine(const std::string& zoneId, bool 
            "\n\tamount: " + std::to_string(amount);
 }
 
-void AdColonyHandlers::listen(eng::ads::AdColony& adColony, eng::Engine& engine, Fields f,
-                              std::function<void()> requestAd,
+void AdColonyHandlers::listen(eng::ads::AdColony& adColony, eng::Engine& engine,
+                              const std::string& zone, Fields f, std::function<void()> requestAd,
                               std::function<void(bool)> rewardGranted) {
     using Handle = eng::ads::AdColony::AdHandle;
     eng::Engine* e = &engine;
@@ -30,8 +30,9 @@ void AdColonyHandlers::listen(eng::ads::AdColony& adColony, eng::Engine& engine,
             f.IsAdInitialized = true;
             requestAd();
         }));
-    tokens_.push_back(adColony.onInterstitialDelivered([e, f](Handle ad) {
+    tokens_.push_back(adColony.onInterstitialDelivered([e, f, zone](Handle ad) {
         e->logLine("AdColony.Ads.OnRequestInterstitial called");
+        if (!ad || ad->zoneId() != zone) return;
         f.Ad = std::move(ad);
         f.IsAdAvailable = true;
     }));

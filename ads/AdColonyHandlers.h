@@ -26,8 +26,12 @@ public:
 
     // Registers the table, replacing an earlier registration. `requestAd` runs when a
     // configuration reports zones; `rewardGranted` gets the success flag after its log line.
-    void listen(eng::ads::AdColony& adColony, eng::Engine& engine, Fields fields,
-                std::function<void()> requestAd, std::function<void(bool)> rewardGranted);
+    // Only ads delivered for `zone` are taken into Ad: the interstitial manager and the
+    // rewarded link of one scene each keep an ad of the zone they request, so a pause shows
+    // an interstitial and the button a rewarded video.
+    void listen(eng::ads::AdColony& adColony, eng::Engine& engine, const std::string& zone,
+                Fields fields, std::function<void()> requestAd,
+                std::function<void(bool)> rewardGranted);
     void clear() { tokens_.clear(); }
 
     // The reward line with its tabs and line breaks, the flag as "True"/"False".

@@ -34,8 +34,8 @@ void AddCallManager2019::onStarted() {
     eng::ads::AdColony& adColony = service->adColony();
     adColony.configure(AppIDAddcolony, {eng::ads::AdColony::Orientation::All}, {ZoneID1});
     adColonyHandlers_.listen(
-        adColony, engine(), {IsAdInitialized, IsAdAvailable, Ad}, [this] { RequestAdColony(); },
-        nullptr);
+        adColony, engine(), ZoneID1, {IsAdInitialized, IsAdAvailable, Ad},
+        [this] { RequestAdColony(); }, nullptr);
     service->appLovin().setSdkKey(SDK_KEY);
     service->appLovin().initializeSdk();
     service->appLovin().preloadInterstitial();

@@ -13,7 +13,7 @@ void AddColonyRewardVedio2019::onStarted() {
     eng::ads::AdColony& adColony = service->adColony();
     adColony.configure(AppIDAddcolony, {eng::ads::AdColony::Orientation::All}, {ZoneID1});
     handlers_.listen(
-        adColony, engine(), {IsAdInitialized, IsAdAvailable, Ad}, [this] { RequestAd(); },
+        adColony, engine(), ZoneID1, {IsAdInitialized, IsAdAvailable, Ad}, [this] { RequestAd(); },
         [this](bool success) { rewardGranted(success); });
     // AdColony's reward follows whichever component showed the video (the interstitial
     // manager may show the rewarded zone's ad): any opened ad earns one credit.

@@ -354,6 +354,21 @@ TEST_F(AdsFixture, AdColonyUnknownZonesAndEmptyConfigurations) {
     EXPECT_FALSE(colony.isConfigured());
 }
 
+TEST_F(AdsFixture, AdColonyKeepsTheZonesOfEveryConfiguration) {
+    auto& ads = makeService({{"adcolony.fill_rate", "1"}});
+    AdColony& colony = ads.adColony();
+    colony.configure("app", {}, {"zone-inter"});   // the interstitial manager
+    colony.configure("app", {}, {"zone-reward"});  // the rewarded button after it
+    colony.configure("", {}, {});                  // one without an app id changes nothing
+    run(1);
+    ColonyComponent inter(colony, "zone-inter", false), reward(colony, "zone-reward", true);
+    colony.requestInterstitial("zone-inter");
+    colony.requestInterstitial("zone-reward", AdColony::AdOptions{true, true});
+    run(1);
+    EXPECT_EQ(inter.lines, (std::vector<std::string>{"delivered", "delivered"}));
+    EXPECT_EQ(ads.dumpJson()["adcolony"]["zones"].size(), 2u);
+}
+
 TEST_F(AdsFixture, AdColonyHandlersLeaveWithTheirComponent) {
     auto& ads = makeService({{"adcolony.fill_rate", "1"}});
     AdColony& colony = ads.adColony();

@@ -185,20 +185,27 @@ TEST_F(RewardedChain, AdColonyRewardWithoutSuccessCreditsNothing) {
     EXPECT_TRUE(logHas("\n\tsuccess: False\n"));
 }
 
-TEST_F(RewardedChain, AdColonyVideoShownByTheManagerCreditsTheButtonOnce) {
-    // The button configures AdColony after the manager, so its rewarded zone wins and both
-    // take the rewarded ad: the pause interstitial then plays a rewarded video.
+TEST_F(RewardedChain, ManagerAndButtonInOneSceneEachShowTheirOwnAdColonyZone) {
+    // Both configure AdColony in the level: each keeps the ad of the zone it requests, so the
+    // manager shows interstitials (and pays nothing) and the button its rewarded video.
     std::string level = chainScene();
     level.insert(level.find('[') + 1, managerObject() + ",");
     scene("Level", level);
     startChain({"vendor", "applovin"});
     engine->store().setInt("coins", 0);
-    on<game::AddCallManager2019>("AddCallManager2019").AdColonyVedioOnly();
-    frames(3);
-    EXPECT_EQ(shows("adcolony").size(), 1u);
+    auto& manager = on<game::AddCallManager2019>("AddCallManager2019");
+    for (int i = 0; i < 3; ++i) {
+        manager.AdColonyVedioOnly();
+        frames(3);
+    }
+    EXPECT_EQ(shows("adcolony"), std::vector<std::string>(3, "zone-inter/interstitial/finished"));
+    EXPECT_EQ(coins(), 0);
+    EXPECT_EQ(label("StatusAddColony"), "-");
+
+    press();
+    EXPECT_EQ(shows("adcolony").back(), "zone-reward/rewarded/finished");
     EXPECT_EQ(label("StatusAddColony"), "User Rewarded");
     EXPECT_EQ(coins(), 100);
-
     // an injected reward with no video on screen pays nothing
     inject("adcolony", "reward_granted", {"zone", "true", "coins", "100"});
     frames(1);

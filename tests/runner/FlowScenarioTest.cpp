@@ -251,6 +251,21 @@ TEST_F(FlowScenarioTest, EachCompletedRewardedVideoCreditsOneHundredCoinsOnce) {
     }
 }
 
+TEST_F(FlowScenarioTest, WithOnlyAdColonyFillingEachPauseShowsAnInterstitialThatPaysNothing) {
+    // The level's manager and its rewarded button both configure AdColony; the manager's own
+    // zone keeps working, its ad is reloaded after each show, and an interstitial is no video.
+    std::string road = fills({"vendor", "audience", "chartboost", "applovin"}) + kToLevel1 +
+                       "190 damage \"LowPoly(Clone)\" 40\n";
+    for (int at : {200, 240, 280})
+        road += std::to_string(at) + " click \"Pause_button\"\n" + std::to_string(at + 3) +
+                " click \"Resume_Pause\"\n";
+    ASSERT_EQ(playLevel1(road + "300 dump @after.json\n"), 0);
+    json after = dump("after.json");
+    EXPECT_EQ(shows(after),
+              std::vector<std::string>(3, "adcolony/test-adcolony-zone-interstitial/finished"));
+    EXPECT_EQ(after["store"]["coins"]["value"], 70);
+}
+
 TEST_F(FlowScenarioTest, RewardedVideosThatDoNotCompletePayNothing) {
     struct Case {
         std::string settings;

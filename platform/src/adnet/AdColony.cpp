@@ -47,10 +47,17 @@ void AdColony::deliver(std::function<void(AdColony&)> emission) {
 
 void AdColony::configure(const std::string& appId, const AppOptions&,
                          const std::vector<std::string>& zoneIds) {
-    configured_ = !appId.empty();
-    zones_ = configured_ ? zoneIds : std::vector<std::string>{};
-    if (!configured_) service_.log("ads: adcolony: configure without an app id; no zones");
-    service_.schedule(0, [this, zones = zones_] {
+    std::vector<std::string> zones;
+    if (appId.empty()) {
+        service_.log("ads: adcolony: configure without an app id; no zones");
+    } else {
+        configured_ = true;
+        zones = zoneIds;
+        // Every component of a scene configures its own zone: all of them stay known.
+        for (const auto& zone : zoneIds)
+            if (!knowsZone(zone)) zones_.push_back(zone);
+    }
+    service_.schedule(0, [this, zones] {
         deliver([zones](AdColony& self) { self.configurationCompleted_.emit(zones); });
     });
 }

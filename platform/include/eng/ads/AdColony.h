@@ -39,8 +39,9 @@ public:
     static constexpr const char* kRewardName = "coins";
     static constexpr int kRewardAmount = 100;
 
-    // Every call (one per scene) ends with "configuration completed" carrying the zones; an
-    // empty app id configures nothing and completes with no zones.
+    // Every call (several per scene) ends with "configuration completed" carrying its zones;
+    // the zones of every call stay configured for the run. An empty app id adds nothing and
+    // completes with no zones.
     void configure(const std::string& appId, const AppOptions& options,
                    const std::vector<std::string>& zoneIds);
     bool isConfigured() const { return configured_; }
