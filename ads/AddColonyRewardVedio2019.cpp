@@ -15,10 +15,9 @@ void AddColonyRewardVedio2019::onStarted() {
     handlers_.listen(
         adColony, engine(), ZoneID1, {IsAdInitialized, IsAdAvailable, Ad}, [this] { RequestAd(); },
         [this](bool success) { rewardGranted(success); });
-    // AdColony's reward follows whichever component showed the video (the interstitial
-    // manager may show the rewarded zone's ad): any opened ad earns one credit.
-    opened_ =
-        adColony.onOpened([this](const eng::ads::AdColony::AdHandle&) { awaitingReward_ = true; });
+    closed_ = adColony.onClosed([this](const eng::ads::AdColony::AdHandle& ad) {
+        if (ad == awaitingReward_) awaitingReward_.reset();
+    });
 }
 
 void AddColonyRewardVedio2019::CallAd() {
@@ -28,7 +27,7 @@ void AddColonyRewardVedio2019::CallAd() {
         if (CBRewardedVedioScriptRef) CBRewardedVedioScriptRef->ShowCBRewardedVedio();
         return;
     }
-    service->adColony().showAd(Ad);
+    if (service->adColony().showAd(Ad)) awaitingReward_ = Ad;
     RequestAd();
 }
 
@@ -42,12 +41,15 @@ void AddColonyRewardVedio2019::RequestAd() {
 }
 
 void AddColonyRewardVedio2019::rewardGranted(bool success) {
+    // The reward event names no ad: it belongs to the video this link has on screen, if any.
+    bool awaiting = awaitingReward_ != nullptr;
+    awaitingReward_.reset();
     if (!success) {
         VantorRewardedVedio2019::writeStatus(engine(), kStatusLabel, "User Not Rewarded");
         return;
     }
     VantorRewardedVedio2019::writeStatus(engine(), kStatusLabel, "User Rewarded");
-    creditAwaitedReward(*this, awaitingReward_, "AdColony");
+    creditAwaitedReward(*this, awaiting, "AdColony");
 }
 
 }  // namespace game

@@ -30,8 +30,10 @@ private:
     void rewardGranted(bool success);
 
     AdColonyHandlers handlers_;
-    eng::ads::Subscription opened_;
-    bool awaitingReward_ = false;  // an opened video not credited yet: a repeated event pays once
+    eng::ads::Subscription closed_;
+    // The video this link showed, until its reward is decided or it closes: one credit per
+    // shown video, however often its events repeat or however late they come.
+    eng::ads::AdColony::AdHandle awaitingReward_;
 };
 
 }  // namespace game

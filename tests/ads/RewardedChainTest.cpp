@@ -228,6 +228,34 @@ TEST_F(RewardedChain, EventsDeliveredTwiceCreditOnce) {
     }
 }
 
+TEST_F(RewardedChain, AdColonyPaysOncePerVideoWhateverItsEventsRepeatOrHowLateTheyCome) {
+    struct Case {
+        const char* setting;
+        const char* value;
+    };
+    const Case cases[] = {{"duplicate_events", "true"}, {"late_events", "0.5"}};
+    for (const Case& c : cases) {
+        for (bool restart : {false, true}) {
+            SCOPED_TRACE(std::string(c.setting) + (restart ? ", level restarted" : ""));
+            ads.reset();
+            engine.reset();
+            settings["ads.adcolony." + std::string(c.setting)] = c.value;
+            startChain({"vendor", "applovin"});
+            engine->store().setInt("coins", 0);
+            press();
+            if (restart) go("Level");  // the late copies reach the new scene's button
+            frames(90);
+            EXPECT_EQ(coins(), 100);
+            press();  // the next video pays once too
+            frames(90);
+            EXPECT_EQ(coins(), 200);
+            EXPECT_EQ(shows("adcolony"),
+                      std::vector<std::string>(2, "zone-reward/rewarded/finished"));
+            settings.erase("ads.adcolony." + std::string(c.setting));
+        }
+    }
+}
+
 TEST_F(RewardedChain, RewardsAfterTheSceneIsGoneReachNobody) {
     for (const char* n : kNetworks)
         settings[std::string("ads.") + n + ".late_events"] = "1";

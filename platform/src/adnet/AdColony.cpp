@@ -98,15 +98,15 @@ void AdColony::deliverAd(const AdHandle& ad) {
     deliver([ad](AdColony& self) { self.delivered_.emit(ad); });
 }
 
-void AdColony::showAd(const AdHandle& ad) {
-    if (!ad) return;
+bool AdColony::showAd(const AdHandle& ad) {
+    if (!ad) return false;
     ShowInfo info{Network::AdColony, ad->zoneId(), ad->kind()};
     auto it = std::find(available_.begin(), available_.end(), ad);
     if (it == available_.end()) {
         service_.log("ads: adcolony: ad " + std::to_string(ad->id()) +
                      " was already shown or has expired; not shown");
         service_.recordShow(info, "failed");
-        return;
+        return false;
     }
     bool begun = service_.beginFullscreen(
         info,
@@ -124,10 +124,11 @@ void AdColony::showAd(const AdHandle& ad) {
         });
     if (!begun) {
         service_.recordShow(info, "failed");
-        return;
+        return false;
     }
     ad->shown_ = true;
     available_.erase(it);
+    return true;
 }
 
 nlohmann::json AdColony::dumpJson() const {

@@ -48,8 +48,9 @@ public:
     // Delivers an ad or reports the zone as failed; a zone that was not configured fails.
     void requestInterstitial(const std::string& zoneId);
     void requestInterstitial(const std::string& zoneId, const AdOptions& options);
-    // Shows the ad; an empty handle does nothing.
-    void showAd(const AdHandle& ad);
+    // Shows the ad; false when it is not shown (an empty handle, an ad already shown or
+    // expired, another ad on screen).
+    bool showAd(const AdHandle& ad);
 
     [[nodiscard]] Subscription onConfigurationCompleted(
         std::function<void(const std::vector<std::string>& zoneIds)> handler);
