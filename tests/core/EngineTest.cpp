@@ -55,6 +55,27 @@ public:
     }
 };
 
+// When it starts it wakes the probes of `first` and `second`; on each frame it switches the
+// probe of `flip` off, then on again, and on its first frame it gives `first` a second probe.
+class Director : public Probe {
+public:
+    eng::SceneObject* first = nullptr;
+    eng::SceneObject* second = nullptr;
+    eng::SceneObject* flip = nullptr;
+    int framesSeen = 0;
+
+    void onStarted() override {
+        Probe::onStarted();
+        first->get<Probe>()->setEnabled(true);
+        second->get<Probe>()->setEnabled(true);
+    }
+    void onFrame() override {
+        Probe::onFrame();
+        flip->get<Probe>()->setEnabled(++framesSeen % 2 == 0);
+        if (framesSeen == 1) static_cast<Probe*>(first->addByTypeName("Probe"))->id = "n";
+    }
+};
+
 class EngineTest : public ::testing::Test {
 protected:
     void SetUp() override { gEvents.clear(); }
@@ -82,6 +103,12 @@ protected:
             .field("other", &Probe::other)
             .field("items", &Probe::items)
             .handler("ping", &Probe::ping);
+        engine->registry()
+            .add<Director>("Director")
+            .field("id", static_cast<std::string Director::*>(&Probe::id))
+            .field("first", &Director::first)
+            .field("second", &Director::second)
+            .field("flip", &Director::flip);
         engine->loadFirstScene(names.front());
     }
     void frames(int n) {
@@ -132,6 +159,26 @@ TEST_F(EngineTest, StartRunsOnceWhenAComponentFirstBecomesLive) {
                                                        "frame", "disabled", "enabled", "frame"}));
     EXPECT_EQ(eventsOf("c"), (std::vector<std::string>{"created", "enabled", "started", "frame",
                                                        "frame", "frame"}));
+}
+
+TEST_F(EngineTest, ComponentsMadeLiveOrAddedDuringAFrameKeepSceneOrder) {
+    start({{"one", R"({"objects": [
+      {"name": "e", "components": [{"type": "Probe", "id": "e", "enabled": false}]},
+      {"name": "d", "components": [
+        {"type": "Director", "id": "d", "first": "e", "second": "l", "flip": "y"}]},
+      {"name": "l", "components": [{"type": "Probe", "id": "l", "enabled": false}]},
+      {"name": "y", "components": [{"type": "Probe", "id": "y"}]}
+    ]})"}});
+    frames(2);
+    // Woken by a start step: later ones start in the same pass, earlier ones in the next, all
+    // in this frame. A component switched off or on during the frame step is skipped or run
+    // in its place; one added there (":" until its id is set) starts next frame, in its place.
+    const std::vector<std::string> expected = {
+        "e:created",  "d:created", "l:created", "y:created", "d:enabled", "y:enabled", "d:started",
+        "e:enabled",  "l:enabled", "l:started", "y:started", "e:started", "e:frame",   "d:frame",
+        "y:disabled", ":created",  ":enabled",  "l:frame",   "n:started", "e:frame",   "n:frame",
+        "d:frame",    "y:enabled", "l:frame",   "y:frame"};
+    EXPECT_EQ(gEvents, expected);
 }
 
 TEST_F(EngineTest, DestroyedObjectsGoAtTheEndOfTheFrameAndTwiceIsHarmless) {

@@ -10,6 +10,7 @@
 //   onTriggerEntered / onTriggerExited / onCollision  physics contacts, while live;
 //   onScreenRectChanged  when the object's screen rectangle changed size;
 //   onDestroyed once, when the object goes away (destroy or scene change).
+#include <cstdint>
 #include <nlohmann/json_fwd.hpp>
 #include <string>
 #include <vector>
@@ -21,6 +22,15 @@ namespace eng {
 class Engine;
 class SceneObject;
 struct TypeInfo;
+
+// The per-frame steps a component type overrides; the frame runs only the components whose
+// type has the step (see Registry::add).
+enum StepFlag : uint8_t {
+    kFrameStep = 1,
+    kLateFrameStep = 2,
+    kGuiStep = 4,
+    kEveryStep = kFrameStep | kLateFrameStep | kGuiStep
+};
 
 struct Contact {
     SceneObject* other = nullptr;  // the object on the other side of the contact
@@ -41,9 +51,12 @@ public:
 
     bool enabled() const { return enabled_; }
     void setEnabled(bool enabled);
-    // Enabled and its object active in the scene.
-    bool live() const;
+    // Enabled and its object active in the scene (kept up to date as either changes).
+    bool live() const { return live_; }
     bool started() const { return started_; }
+    // Its place in scene order: the object's id (ids grow in scene order), then its place on
+    // the object.
+    uint64_t order() const { return order_; }
 
     // Timed routines (see Routine.h).
     void startRoutine(Routine routine);
@@ -80,8 +93,12 @@ private:
     friend class SceneObject;
     friend class Scene;
     friend class SceneBuilder;
+    // Recomputes live_ from the flags and the object's cached activeInScene.
+    void refreshLive();
     SceneObject* object_ = nullptr;
     const TypeInfo* type_ = nullptr;
+    uint64_t order_ = 0;
+    bool live_ = false;
     bool enabled_ = true;
     bool created_ = false;
     bool started_ = false;

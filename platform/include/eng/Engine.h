@@ -6,6 +6,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -217,6 +218,25 @@ private:
     void activateScene(Scene& scene);
     // The created step of every component, then the enabled step of those that are live.
     void bringToLife(const std::vector<Component*>& comps);
+    // The components of one per-frame step, in scene order: those created, not destroyed, of a
+    // type that overrides the step. Components made while the list is walked join after the
+    // walk (they have not started, so the walk would pass them anyway).
+    struct StepList {
+        std::vector<Component*> members;
+        std::vector<Component*> joining;
+        bool walking = false;
+        bool holes = false;  // members left as nullptr while walking
+    };
+    struct ByOrder {
+        using is_transparent = void;
+        bool operator()(const Component* a, const Component* b) const;
+        bool operator()(uint64_t at, const Component* b) const;
+        bool operator()(const Component* a, uint64_t at) const;
+    };
+    void joinSteps(Component& c);
+    void leaveSteps(Component& c);
+    template <void (Component::*Step)()>
+    void runStep(StepList& list);
     void runStarts();
     void runRoutinesAndCalls();
     void endOfFrame();
@@ -254,7 +274,9 @@ private:
     double lastFlush_ = 0;
     uint32_t nextObjectId_ = 1;
     uint64_t sceneLoads_ = 0;
-    bool startsPending_ = false;
+    StepList frameSteps_, lateSteps_, guiSteps_;
+    // Components that became live before their start step, in scene order.
+    std::set<Component*, ByOrder> startQueue_;
     ScreenOrientation orientation_ = ScreenOrientation::LandscapeLeft;
     float screenW_ = 1280, screenH_ = 720;
 

@@ -93,6 +93,7 @@ struct HandlerInfo {
 struct TypeInfo {
     std::string name;
     std::function<std::unique_ptr<Component>()> create;
+    uint8_t steps = kEveryStep;     // the StepFlags the type overrides
     std::vector<FieldInfo> fields;  // in declaration order
     std::vector<HandlerInfo> handlers;
 
@@ -191,6 +192,19 @@ private:
     TypeInfo& info_;
 };
 
+// The per-frame steps C overrides: a step that neither C nor a base between declares is
+// still Component's own, empty one.
+template <typename C>
+constexpr uint8_t overriddenSteps() {
+    uint8_t steps = 0;
+    if constexpr (!std::is_same_v<decltype(&C::onFrame), void (Component::*)()>)
+        steps |= kFrameStep;
+    if constexpr (!std::is_same_v<decltype(&C::onLateFrame), void (Component::*)()>)
+        steps |= kLateFrameStep;
+    if constexpr (!std::is_same_v<decltype(&C::onGui), void (Component::*)()>) steps |= kGuiStep;
+    return steps;
+}
+
 class Registry {
 public:
     template <typename C>
@@ -199,6 +213,7 @@ public:
         auto info = std::make_unique<TypeInfo>();
         info->name = name;
         info->create = [] { return std::unique_ptr<Component>(new C()); };
+        info->steps = overriddenSteps<C>();
         TypeInfo& ref = insert(std::type_index(typeid(C)), std::move(info));
         return TypeBuilder<C>(ref);
     }

@@ -31,8 +31,8 @@ public:
 
     // Its own flag, as show and hide set it.
     bool activeSelf() const { return active_; }
-    // Its own flag and every parent's.
-    bool activeInScene() const;
+    // Its own flag and every parent's (cached, refreshed when this object or a parent changes).
+    bool activeInScene() const { return activeInScene_; }
     void setActive(bool active);
 
     // Transform. Local values are relative to the parent; the others are in the world.
@@ -93,6 +93,9 @@ public:
     }
     Component* addByTypeName(const std::string& typeName);
 
+    // Puts a component made for this object at its end, in scene order.
+    void attach(std::unique_ptr<Component> c);
+
     Scene& scene() const { return *scene_; }
     Engine& engine() const;
     bool destroyPending() const { return destroyPending_; }
@@ -101,11 +104,16 @@ private:
     friend class Scene;
     friend class Engine;
     friend class SceneBuilder;
+    // Recomputes the cached activeInScene of this object and everything below it, and the
+    // live flags of their components.
+    void refreshActive();
+
     Scene* scene_;
     std::string name_;
     std::string tag_ = "Untagged";
     int layer_ = 0;
     bool active_ = true;
+    bool activeInScene_ = true;
     uint32_t id_;
     Vec3 localPosition_;
     Quat localRotation_;

@@ -3,6 +3,7 @@
 #include <nlohmann/json.hpp>
 
 #include "eng/Engine.h"
+#include "eng/SceneObject.h"
 
 namespace eng {
 
@@ -16,13 +17,14 @@ const std::string& Component::typeName() const {
     return type_->name;
 }
 
-bool Component::live() const {
-    return enabled_ && !destroyed_ && object_->activeInScene();
+void Component::refreshLive() {
+    live_ = enabled_ && !destroyed_ && object_->activeInScene();
 }
 
 void Component::setEnabled(bool enabled) {
     if (enabled_ == enabled) return;
     enabled_ = enabled;
+    refreshLive();
     if (!created_ || destroyed_) return;
     if (live())
         engine().componentBecameLive(*this);

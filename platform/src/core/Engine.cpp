@@ -329,6 +329,9 @@ void Engine::retire(const std::vector<SceneObject*>& objects) {
         for (auto& c : o->components_) {
             if (c->created_ && !c->destroyed_) c->onDestroyed();
             c->destroyed_ = true;
+            c->refreshLive();
+            if (c->created_) leaveSteps(*c);
+            startQueue_.erase(c.get());
             forgetComponent(*c);
         }
 }
@@ -347,6 +350,7 @@ void Engine::activateScene(Scene& scene) {
 void Engine::bringToLife(const std::vector<Component*>& comps) {
     for (Component* c : comps) {
         c->created_ = true;
+        joinSteps(*c);
         c->onCreated();
     }
     for (Component* c : comps)
@@ -376,6 +380,7 @@ SceneObject* Engine::instantiate(const ObjectTemplate& tmpl, Vec3 position, Quat
 
 void Engine::componentCreated(Component& c) {
     c.created_ = true;
+    joinSteps(c);
     c.onCreated();
     if (!c.destroyed_ && !c.liveNotified_ && c.live()) componentBecameLive(c);
 }
@@ -383,7 +388,7 @@ void Engine::componentCreated(Component& c) {
 void Engine::componentBecameLive(Component& c) {
     if (c.liveNotified_) return;
     c.liveNotified_ = true;
-    if (!c.started_) startsPending_ = true;
+    if (!c.started_) startQueue_.insert(&c);
     c.onEnabled();
 }
 
@@ -535,43 +540,105 @@ void Engine::runRoutinesAndCalls() {
 // --- the frame -------------------------------------------------------------------------
 
 void Engine::runStarts() {
-    // Components made live by a start step (a director enabling a level) start this frame too.
-    // Nothing to do in most frames: only a component that became live can be waiting.
-    if (!startsPending_) return;
-    startsPending_ = false;
-    for (int pass = 0; pass < 16; ++pass) {
-        bool any = false;
-        for (size_t i = 0; i < scene_->objects_.size(); ++i) {
-            SceneObject* o = scene_->objects_[i].get();
-            for (size_t k = 0; k < o->components_.size(); ++k) {
-                Component* c = o->components_[k].get();
-                if (c->created_ && !c->started_ && c->live()) {
-                    c->started_ = true;
-                    any = true;
-                    c->onStarted();
-                }
+    // Components made live by a start step (a director enabling a level) start this frame too:
+    // those after it in scene order in the same pass, those before it in the next, as a walk
+    // over the whole scene would meet them. Nothing to do in most frames.
+    for (int pass = 0; pass < 16 && !startQueue_.empty(); ++pass) {
+        for (auto it = startQueue_.begin(); it != startQueue_.end();) {
+            Component* c = *it;
+            const uint64_t at = c->order_;
+            if (c->started_ || c->destroyed_ || !c->liveNotified_) {
+                startQueue_.erase(it);
+            } else if (c->live_) {
+                startQueue_.erase(it);
+                c->started_ = true;
+                c->onStarted();
             }
+            // (Live in name only, under a parent made inactive by a move: it waits.)
+            it = startQueue_.upper_bound(at);
         }
-        if (!any) break;
-        startsPending_ = false;
     }
 }
 
+bool Engine::ByOrder::operator()(const Component* a, const Component* b) const {
+    return a->order_ < b->order_;
+}
+bool Engine::ByOrder::operator()(uint64_t at, const Component* b) const {
+    return at < b->order_;
+}
+bool Engine::ByOrder::operator()(const Component* a, uint64_t at) const {
+    return a->order_ < at;
+}
+
 namespace {
-template <typename Fn>
-void forEachLive(Scene& scene, const std::vector<std::unique_ptr<SceneObject>>& objects, Fn fn) {
-    (void)scene;
-    size_t n = objects.size();
-    for (size_t i = 0; i < n && i < objects.size(); ++i) {
-        SceneObject* o = objects[i].get();
-        size_t m = o->components().size();
-        for (size_t k = 0; k < m; ++k) {
-            Component* c = o->components()[k].get();
-            if (c->started() && c->live()) fn(*c);
-        }
-    }
+std::vector<Component*>::iterator placeOf(std::vector<Component*>& list, const Component& c) {
+    return std::lower_bound(list.begin(), list.end(), c.order(),
+                            [](const Component* m, uint64_t at) { return m->order() < at; });
+}
+
+void insertInOrder(std::vector<Component*>& list, Component& c) {
+    if (list.empty() || list.back()->order() < c.order())
+        list.push_back(&c);  // the usual case: a new object comes last
+    else
+        list.insert(placeOf(list, c), &c);
 }
 }  // namespace
+
+void Engine::joinSteps(Component& c) {
+    const uint8_t steps = c.type_ ? c.type_->steps : uint8_t{kEveryStep};
+    for (auto [list, flag] : {std::pair{&frameSteps_, kFrameStep},
+                              {&lateSteps_, kLateFrameStep},
+                              {&guiSteps_, kGuiStep}}) {
+        if (!(steps & flag)) continue;
+        if (list->walking)
+            list->joining.push_back(&c);
+        else
+            insertInOrder(list->members, c);
+    }
+}
+
+void Engine::leaveSteps(Component& c) {
+    for (StepList* list : {&frameSteps_, &lateSteps_, &guiSteps_}) {
+        auto& j = list->joining;
+        j.erase(std::remove(j.begin(), j.end(), &c), j.end());
+        if (list->walking) {
+            auto it = std::find(list->members.begin(), list->members.end(), &c);
+            if (it != list->members.end()) {
+                *it = nullptr;
+                list->holes = true;
+            }
+            continue;
+        }
+        auto it = placeOf(list->members, c);
+        if (it != list->members.end() && *it == &c) list->members.erase(it);
+    }
+}
+
+template <void (Component::*Step)()>
+void Engine::runStep(StepList& list) {
+    struct Walk {
+        StepList& l;
+        explicit Walk(StepList& list) : l(list) { l.walking = true; }
+        ~Walk() {
+            l.walking = false;
+            if (l.holes) {
+                l.members.erase(std::remove(l.members.begin(), l.members.end(), nullptr),
+                                l.members.end());
+                l.holes = false;
+            }
+            for (Component* c : l.joining)
+                insertInOrder(l.members, *c);
+            l.joining.clear();
+        }
+    } walk(list);
+    // Nothing joins the list during the walk, so its size holds.
+    const size_t n = list.members.size();
+    Component* const* members = list.members.data();
+    for (size_t i = 0; i < n; ++i) {
+        Component* c = members[i];
+        if (c && c->started_ && c->live_) (c->*Step)();
+    }
+}
 
 bool Engine::runFrame() {
     inFrame_ = true;
@@ -585,10 +652,10 @@ bool Engine::runFrame() {
     runStarts();
     for (FrameSystem* s : systems_)
         s->beforeFrameStep(*this);
-    forEachLive(*scene_, scene_->objects_, [](Component& c) { c.onFrame(); });
+    runStep<&Component::onFrame>(frameSteps_);
     runRoutinesAndCalls();
-    forEachLive(*scene_, scene_->objects_, [](Component& c) { c.onLateFrame(); });
-    forEachLive(*scene_, scene_->objects_, [](Component& c) { c.onGui(); });
+    runStep<&Component::onLateFrame>(lateSteps_);
+    runStep<&Component::onGui>(guiSteps_);
     for (FrameSystem* s : systems_)
         s->endOfFrame(*this);
     endOfFrame();

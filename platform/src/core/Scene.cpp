@@ -50,6 +50,7 @@ SceneObject& Scene::createObject(const std::string& name, SceneObject* parent) {
     if (parent) {
         o.parent_ = parent;
         parent->children_.push_back(&o);
+        o.activeInScene_ = o.active_ && parent->activeInScene_;
     }
     return o;
 }

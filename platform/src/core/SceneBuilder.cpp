@@ -161,6 +161,7 @@ void SceneBuilder::build(const Work& w, size_t index) {
     if (auto v = j.find("active"); v != j.end()) {
         if (!v->is_boolean()) fail("\"active\" must be true or false");
         o.active_ = v->get<bool>();
+        o.refreshActive();
     }
     if (auto v = j.find("position"); v != j.end())
         o.localPosition_ = readVec3(*v, *this, "position");
@@ -187,7 +188,7 @@ void SceneBuilder::readComponent(SceneObject& object, const nlohmann::json& c,
     if (!info) fail("unknown component type \"" + type->get<std::string>() + "\"");
     std::string here = place + "(" + info->name + ")";
     std::unique_ptr<Component> comp = info->create();
-    comp->object_ = &object;
+    comp->object_ = &object;  // fields may look at the object while they are read
     comp->type_ = info;
     for (auto& [k, v] : c.items()) {
         place_ = here + "." + k;
@@ -201,7 +202,7 @@ void SceneBuilder::readComponent(SceneObject& object, const nlohmann::json& c,
         if (!f) fail("unknown field \"" + k + "\" of " + info->name);
         f->read(*comp, v, *this);
     }
-    object.components_.push_back(std::move(comp));
+    object.attach(std::move(comp));
 }
 
 void SceneBuilder::finish() {

@@ -20,10 +20,12 @@ void SceneObject::setLayer(int layer) {
     layer_ = std::clamp(layer, 0, 31);
 }
 
-bool SceneObject::activeInScene() const {
-    for (const SceneObject* o = this; o; o = o->parent_)
-        if (!o->active_) return false;
-    return true;
+void SceneObject::refreshActive() {
+    activeInScene_ = active_ && (!parent_ || parent_->activeInScene_);
+    for (auto& c : components_)
+        c->refreshLive();
+    for (SceneObject* ch : children_)
+        ch->refreshActive();
 }
 
 namespace {
@@ -40,6 +42,7 @@ void SceneObject::setActive(bool active) {
     std::vector<std::pair<Component*, bool>> before;
     collect(*this, before);
     active_ = active;
+    refreshActive();
     for (auto& [c, wasLive] : before) {
         if (!c->created_ || c->destroyed_) continue;
         bool nowLive = c->live();
@@ -93,6 +96,7 @@ void SceneObject::setParent(SceneObject* parent) {
     }
     parent_ = parent;
     if (parent_) parent_->children_.push_back(this);
+    refreshActive();
     setPosition(wp);
     setRotation(wr);
 }
@@ -127,12 +131,18 @@ Component* SceneObject::addByTypeName(const std::string& typeName) {
     const TypeInfo* info = engine().registry().find(typeName);
     if (!info) return nullptr;
     std::unique_ptr<Component> c = info->create();
-    c->object_ = this;
     c->type_ = info;
     Component* raw = c.get();
-    components_.push_back(std::move(c));
+    attach(std::move(c));
     engine().componentCreated(*raw);
     return raw;
+}
+
+void SceneObject::attach(std::unique_ptr<Component> c) {
+    c->object_ = this;
+    c->order_ = (uint64_t{id_} << 32) | components_.size();
+    components_.push_back(std::move(c));
+    components_.back()->refreshLive();
 }
 
 }  // namespace eng
