@@ -45,11 +45,11 @@ void AddColonyRewardVedio2019::rewardGranted(bool success) {
     bool awaiting = awaitingReward_ != nullptr;
     awaitingReward_.reset();
     if (!success) {
-        VantorRewardedVedio2019::writeStatus(engine(), kStatusLabel, "User Not Rewarded");
+        if (awaiting)
+            VantorRewardedVedio2019::writeStatus(engine(), kStatusLabel, "User Not Rewarded");
         return;
     }
-    VantorRewardedVedio2019::writeStatus(engine(), kStatusLabel, "User Rewarded");
-    creditAwaitedReward(*this, awaiting, "AdColony");
+    creditAwaitedReward(*this, awaiting, "AdColony", kStatusLabel, "User Rewarded");
 }
 
 }  // namespace game

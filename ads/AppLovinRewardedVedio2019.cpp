@@ -32,8 +32,7 @@ void AppLovinRewardedVedio2019::onAppLovinEventReceived(const std::string& text)
     // Tested in this order; the first marker found decides.
     auto has = [&text](const char* marker) { return text.find(marker) != std::string::npos; };
     if (has(AppLovin::kRewardApproved)) {
-        VantorRewardedVedio2019::writeStatus(engine(), kStatusLabel, "User Rewarded");
-        creditAwaitedReward(*this, awaitingReward_, "AppLovin");
+        creditAwaitedReward(*this, awaitingReward_, "AppLovin", kStatusLabel, "User Rewarded");
     } else if (has(AppLovin::kLoadedRewarded)) {
     } else if (has(AppLovin::kLoadRewardedFailed)) {
         VantorRewardedVedio2019::writeStatus(engine(), kStatusLabel, "LoadFail Add");

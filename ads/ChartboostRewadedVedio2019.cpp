@@ -25,8 +25,8 @@ void ChartboostRewadedVedio2019::onEnabled() {
         };
     };
     listeners_.push_back(cb.onRewardedVideoCompleted([this](const std::string&, int) {
-        status("Complete Vedio, Reward User Here");
-        creditAwaitedReward(*this, awaitingReward_, "Chartboost");
+        creditAwaitedReward(*this, awaitingReward_, "Chartboost", kStatusLabel,
+                            "Complete Vedio, Reward User Here");
     }));
     listeners_.push_back(
         cb.onFailedToLoad([this](AdKind kind, const std::string&, const std::string&) {

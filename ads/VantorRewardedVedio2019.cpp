@@ -32,8 +32,7 @@ void VantorRewardedVedio2019::AdFinished(eng::ads::VendorAds::ShowResult result)
     using R = eng::ads::VendorAds::ShowResult;
     switch (result) {
         case R::Finished:
-            writeStatus(engine(), kStatusLabel, "User Rewarded");
-            creditReward();
+            payReward(kStatusLabel, "User Rewarded");
             break;
         case R::Skipped:
             writeStatus(engine(), kStatusLabel, "User Skiped");
@@ -44,10 +43,21 @@ void VantorRewardedVedio2019::AdFinished(eng::ads::VendorAds::ShowResult result)
     }
 }
 
-void VantorRewardedVedio2019::creditReward() {
-    eng::PreferenceStore& store = engine().store();
-    auto kind = store.kindOf(DB_Key);
-    if (!kind) return;  // a key that was never written earns nothing
+void VantorRewardedVedio2019::payReward(const char* label, const char* paidText) {
+    if (!mayCredit()) {
+        writeStatus(engine(), label, kNotCredited);
+        return;
+    }
+    writeStatus(engine(), label, paidText);
+    creditReward();
+}
+
+bool VantorRewardedVedio2019::mayCredit() {
+    auto kind = engine().store().kindOf(DB_Key);
+    if (!kind) {
+        engine().logLine("Reward not credited: no stored \"" + DB_Key + "\"");
+        return false;  // a key that was never written earns nothing
+    }
     const eng::PrefKind wanted = IsRewardedValueInt ? eng::PrefKind::Int : eng::PrefKind::Float;
     if (*kind != wanted) {
         engine().logLine("Reward not credited: \"" + DB_Key + "\" holds " +
@@ -55,8 +65,13 @@ void VantorRewardedVedio2019::creditReward() {
                           : *kind == eng::PrefKind::Int  ? "an int"
                                                          : "a float") +
                          ", the reward is " + (IsRewardedValueInt ? "an int" : "a float"));
-        return;
+        return false;
     }
+    return true;
+}
+
+void VantorRewardedVedio2019::creditReward() {
+    eng::PreferenceStore& store = engine().store();
     if (IsRewardedValueInt) {
         addToStoredInt(store, DB_Key, RewardedValueInt);
         return;
@@ -82,13 +97,18 @@ VantorRewardedVedio2019* rewardSettingsOf(eng::Component& link) {
     return settings;
 }
 
-void creditAwaitedReward(eng::Component& link, bool& awaiting, const char* network) {
+void creditAwaitedReward(eng::Component& link, bool& awaiting, const char* network,
+                         const char* label, const char* paidText) {
     if (!awaiting) {
         link.engine().logLine(std::string(network) + " reward ignored: no video awaits one");
         return;
     }
     awaiting = false;
-    if (auto* settings = rewardSettingsOf(link)) settings->creditReward();
+    if (auto* settings = rewardSettingsOf(link))
+        settings->payReward(label, paidText);
+    else
+        VantorRewardedVedio2019::writeStatus(link.engine(), label,
+                                             VantorRewardedVedio2019::kNotCredited);
 }
 
 }  // namespace game

@@ -26,14 +26,21 @@ public:
     void VantorRewardedVedioOnly();
     void AdFinished(eng::ads::VendorAds::ShowResult result);
 
-    // Adds the reward to the stored value under DB_Key, only when the key exists and holds
-    // the kind the settings name (a key of the other kind would read 0 and be overwritten by
-    // the bare reward); the sum saturates. Not saved here.
-    void creditReward();
+    // The label's text when a video earned a reward that the rules below refuse.
+    static constexpr const char* kNotCredited = "User Not Rewarded";
+
+    // Writes `paidText` into `label` and adds the reward to the stored value under DB_Key -
+    // only when the key exists and holds the kind the settings name (a key of the other kind
+    // would read 0 and be overwritten by the bare reward); otherwise the label says that
+    // nothing was credited. The sum saturates. Not saved here.
+    void payReward(const char* label, const char* paidText);
     // Sets the text of the label found by this exact name now; no such label: skipped.
     static void writeStatus(eng::Engine& engine, const char* label, const char* text);
 
 private:
+    bool mayCredit();  // logs why not
+    void creditReward();
+
     eng::ads::Subscription finishToken_;
 };
 
@@ -41,8 +48,10 @@ private:
 // carries none.
 VantorRewardedVedio2019* rewardSettingsOf(eng::Component& link);
 
-// A later link's reward event: credits once per video that awaits one (`awaiting`, cleared
-// here); a repeated or stray event logs that `network`'s reward was ignored.
-void creditAwaitedReward(eng::Component& link, bool& awaiting, const char* network);
+// A later link's reward event: pays (payReward) once per video that awaits one (`awaiting`,
+// cleared here); a repeated or stray event changes nothing and logs that `network`'s reward
+// was ignored.
+void creditAwaitedReward(eng::Component& link, bool& awaiting, const char* network,
+                         const char* label, const char* paidText);
 
 }  // namespace game

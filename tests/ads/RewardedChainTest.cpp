@@ -131,16 +131,27 @@ TEST_F(RewardedChain, FloatRewardAddsTheConvertedAmount) {
     EXPECT_FLOAT_EQ(engine->store().getFloat("coins"), 7.5f);
 }
 
-TEST_F(RewardedChain, MissingKeyOrOtherKindIsLeftAlone) {
-    startChain();
-    press();
-    EXPECT_FALSE(engine->store().hasKey("coins"));
-    EXPECT_EQ(label("StatusVantor"), "User Rewarded");
-
-    engine->store().setFloat("coins", 2.5f);  // int reward on a float balance
-    press();
-    EXPECT_FLOAT_EQ(engine->store().getFloat("coins"), 2.5f);
-    EXPECT_TRUE(logHas("Reward not credited: \"coins\" holds a float"));
+TEST_F(RewardedChain, RefusedCreditsLeaveTheStoreAloneAndTheLabelSaysSo) {
+    // A missing key, or an int reward on a float balance, is never credited, whichever
+    // network played the video (Chartboost's later events write its label last).
+    const char* const labels[] = {"StatusVantor", "StatusApLovin", "StatusAddColony"};
+    for (size_t failing = 0; failing < 3; ++failing) {
+        for (bool missing : {true, false}) {
+            SCOPED_TRACE(std::string(labels[failing]) + (missing ? ", no key" : ", a float"));
+            ads.reset();
+            engine.reset();
+            for (const char* n : kNetworks)
+                settings[std::string("ads.") + n + ".fail_loads"] = "false";
+            startChain(std::vector<std::string>(kNetworks, kNetworks + failing));
+            if (!missing) engine->store().setFloat("coins", 2.5f);
+            press();
+            EXPECT_EQ(label(labels[failing]), "User Not Rewarded");
+            EXPECT_EQ(engine->store().hasKey("coins"), !missing);
+            if (!missing) EXPECT_FLOAT_EQ(engine->store().getFloat("coins"), 2.5f);
+            EXPECT_TRUE(logHas(missing ? "Reward not credited: no stored \"coins\""
+                                       : "Reward not credited: \"coins\" holds a float"));
+        }
+    }
 }
 
 TEST_F(RewardedChain, SkippedAndFailedShowsCreditNothing) {
