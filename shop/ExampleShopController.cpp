@@ -20,18 +20,24 @@ bool inScene(const eng::Scene& scene, const eng::SceneObject* o) {
 }
 }  // namespace
 
+eng::SceneObject* ExampleShopController::carouselObject() const {
+    // The carousel object may have been destroyed before the shop (a teardown, a destroy).
+    return m_CharacterSelector && inScene(engine().scene(), m_CharacterSelector)
+               ? m_CharacterSelector
+               : nullptr;
+}
+
 void ExampleShopController::onEnabled() {
-    setActiveIfSet(m_CharacterSelector, true);
+    setActiveIfSet(carouselObject(), true);
 }
 
 void ExampleShopController::onDisabled() {
-    // A teardown may have removed the carousel before the shop.
-    if (m_CharacterSelector && inScene(engine().scene(), m_CharacterSelector))
-        m_CharacterSelector->setActive(false);
+    setActiveIfSet(carouselObject(), false);
 }
 
 CharacterSelectionController* ExampleShopController::carousel() const {
-    return m_CharacterSelector ? m_CharacterSelector->get<CharacterSelectionController>() : nullptr;
+    eng::SceneObject* o = carouselObject();
+    return o ? o->get<CharacterSelectionController>() : nullptr;
 }
 
 int ExampleShopController::focusedItem() const {

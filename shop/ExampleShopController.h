@@ -53,6 +53,7 @@ public:
     void dumpState(nlohmann::json& entry) const override;
 
 private:
+    eng::SceneObject* carouselObject() const;
     CharacterSelectionController* carousel() const;
     // The focused item's index (the last item when the carousel is beyond it), or -1.
     int focusedItem() const;
