@@ -1,18 +1,19 @@
 #pragma once
 // The banner: Audience Network's banner view, AppLovin's banner when that fails to load,
-// and the vendor's banner on request. Set up once per run, in the first scene.
+// and the vendor's banner on request. Created once per run, in the first scene; the banner
+// view stays on screen through every later scene, and the BannerAddsAll of each scene
+// reaches that same view (a later LoadBanner replaces it, still one banner).
 #include <memory>
 #include <string>
-#include <vector>
 
-#include "ads/RegisteredAds.h"
 #include "eng/Component.h"
 #include "eng/Engine.h"
 #include "eng/ads/Subscription.h"
 
 namespace eng::ads {
+class AdService;
 class AudienceBanner;
-}
+}  // namespace eng::ads
 
 namespace game {
 
@@ -43,11 +44,15 @@ public:
     void HideVantorBanner();
     void ChangePosition();
 
+    struct RunBanner;
+
 private:
     void setAdViewPosition(int position);
+    // Takes over the run's banner, its position and recorded orientation; false when the
+    // run has none yet.
+    bool adoptRunBanner(eng::ads::AdService& service);
 
-    std::vector<eng::ads::Subscription> tokens_;
-    RegisteredAds registered_;
+    std::shared_ptr<RunBanner> run_;
 };
 
 }  // namespace game

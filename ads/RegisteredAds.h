@@ -1,7 +1,7 @@
 #pragma once
 // Audience Network objects registered with a scene object: the network keeps each alive until
 // it is disposed, so the component that made them disposes them when it goes. A scene that is
-// left takes its banner view, interstitials and rewarded objects with it.
+// left takes its interstitials and rewarded objects with it (the run's banner stays).
 #include <functional>
 #include <memory>
 #include <vector>

@@ -69,18 +69,43 @@ TEST_F(Banners, OtherScenesDoNothingAtStart) {
     EXPECT_FALSE(service().vendor().isInitialized());
 }
 
-TEST_F(Banners, AudienceObjectsGoWithTheSceneThatMadeThem) {
+TEST_F(Banners, TheRunsOneBannerShowsInEveryScene) {
     start();
     frames(3);
     auto audience = [&] { return service().dumpJson()["audience"]; };
+    auto view = banner().adView;
+    banner().ChangePosition();  // bottom
+    go("Level");                // the level's manager loads its own interstitial
     EXPECT_EQ(audience()["banners"].size(), 1u);
     EXPECT_EQ(audience()["interstitials"].size(), 1u);
-    go("Level");  // the level's manager loads its own interstitial
-    EXPECT_EQ(audience()["banners"].size(), 0u);
-    EXPECT_EQ(audience()["interstitials"].size(), 1u);
-    go("First");  // back to the first scene: one banner on screen, not two
+    EXPECT_EQ(where(), "bottom");
+    EXPECT_EQ(banner().adView, view) << "the level's BannerAddsAll reaches the same banner";
+    banner().ChangePosition();  // custom
+    go("First");                // back to the first scene: the same banner, not a second one
     EXPECT_EQ(audience()["banners"].size(), 1u);
-    EXPECT_EQ(audience()["interstitials"].size(), 1u);
+    EXPECT_EQ(banner().adView, view);
+    EXPECT_EQ(banner().currentAdViewPosition, BannerAddsAll::CUSTOM);
+    EXPECT_EQ(where(), "offset 100");
+}
+
+TEST_F(Banners, LeavingTheFirstSceneBeforeTheBannerLoadsStillShowsIt) {
+    for (bool fails : {false, true}) {
+        SCOPED_TRACE(fails ? "the fall-back" : "the banner");
+        ads.reset();
+        engine.reset();
+        settings["ads.audience.load_delay"] = "0.5";
+        settings["ads.audience.fail_loads"] = fails ? "true" : "false";
+        start();
+        go("Level");  // PLAY pressed at once
+        frames(60);
+        auto shown = bannerOf(fails ? eng::ads::Network::AppLovin : eng::ads::Network::Audience);
+        ASSERT_TRUE(shown);
+        EXPECT_TRUE(shown->visible);
+        // The loaded banner at offset 0, the fall-back docked at the top.
+        EXPECT_EQ(shown->vertical,
+                  fails ? eng::ads::VerticalAnchor::Top : eng::ads::VerticalAnchor::Offset);
+        EXPECT_EQ(shown->offset, 0);
+    }
 }
 
 TEST_F(Banners, FailedLoadFallsBackToAppLovinAtTheTopCentre) {

@@ -29,13 +29,15 @@ std::string fills(const std::set<std::string>& off = {}) {
     return lines;
 }
 
-// The whole ad service's shows so far, as "network/placement/outcome", network by network.
+// The whole ad service's full-screen shows so far, as "network/placement/outcome", network
+// by network (the run's banner, shown from the first scene on, is left out).
 std::vector<std::string> shows(const json& dump) {
     std::vector<std::string> out;
     for (const char* n : kNetworks)
         for (auto& s : dump["ads"][n]["shows"])
-            out.push_back(std::string(n) + "/" + s["placement"].get<std::string>() + "/" +
-                          s["outcome"].get<std::string>());
+            if (s["kind"] != "banner")
+                out.push_back(std::string(n) + "/" + s["placement"].get<std::string>() + "/" +
+                              s["outcome"].get<std::string>());
     return out;
 }
 
