@@ -1,14 +1,16 @@
 # The two commands of the README:
 #   make play   installs what is missing, builds and starts the game
 #   make test   installs what is missing, builds and runs every test
-# Extra: make asan (tests under AddressSanitizer+UBSan), make bench, make format.
+# Extra: make asan (tests under AddressSanitizer+UBSan), make bench, make format,
+#        make fuzz (each fuzz target FUZZ_SECONDS, default 600, built with clang).
 
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 PRESET ?= release
 BUILD := build/$(PRESET)
 ARGS ?=
+FUZZ_SECONDS ?= 600
 
-.PHONY: play test deps build asan bench format headless
+.PHONY: play test deps build asan bench format headless fuzz
 
 deps:
 	@./scripts/install-deps.sh
@@ -31,6 +33,9 @@ asan:
 
 bench: build
 	./$(BUILD)/bench/tarnvale_bench $(ARGS)
+
+fuzz: deps
+	@FUZZ_SECONDS=$(FUZZ_SECONDS) JOBS=$(JOBS) ./fuzz/run.sh
 
 format:
 	@git ls-files '*.cpp' '*.h' | xargs clang-format -i

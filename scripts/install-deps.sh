@@ -10,6 +10,8 @@ packages=(
     librecast-dev
     libgtest-dev libgmock-dev libbenchmark-dev
     xvfb xauth
+    clang libclang-rt-14-dev  # make fuzz: clang with its libFuzzer runtime
+    desktop-file-utils        # the install test checks the desktop entry
 )
 
 missing=()

@@ -37,8 +37,11 @@ void Statics::add(const std::string& name, std::string* field) {
     addEntry(name, field);
 }
 
+// No structured bindings in these loops: the lambdas use them, which clang 14 (the fuzz
+// build's compiler) cannot capture.
 void Statics::resetAll() {
-    for (auto& [name, e] : entries_) {
+    for (auto& entry : entries_) {
+        Entry& e = entry.second;
         std::visit([&](auto* p) { *p = std::get<std::remove_pointer_t<decltype(p)>>(e.initial); },
                    e.field);
     }
@@ -75,7 +78,8 @@ std::string Statics::set(const std::string& name, const std::string& text) {
 
 nlohmann::json Statics::dump() const {
     nlohmann::json out = nlohmann::json::object();
-    for (auto& [name, e] : entries_)
+    for (auto& entry : entries_) {
+        const std::string& name = entry.first;
         std::visit(
             [&](auto* p) {
                 if constexpr (std::is_same_v<std::remove_pointer_t<decltype(p)>, float>)
@@ -83,7 +87,8 @@ nlohmann::json Statics::dump() const {
                 else
                     out[name] = *p;
             },
-            e.field);
+            entry.second.field);
+    }
     return out;
 }
 
