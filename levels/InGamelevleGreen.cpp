@@ -108,6 +108,9 @@ void InGamelevleGreen::Next_LevelMode() {
     Level1::totalEnimiesLenght = store.getInt(keys::LenghtEnimes);
     addToStoredInt(store, keys::currlevel1, 1);
     showLevelLabel();
+    // The new level plays as the first did: its pause button, crosshair and no cleared stars.
+    setAllActive(clearedObjects, false);
+    setAllActive(clearedObjectsoff, true);
     FirstPersonPlayer::curr_health = 100;
     engine().time().setTimeScale(1);
     CreatureAI::death_counter = 0;

@@ -167,6 +167,28 @@ TEST_F(FlowScenarioTest, Level1PausedClearedAndOnToTheNextLevel) {
     EXPECT_EQ(next["statics"]["InGamelevleGreen.isGameStopped"], false);
 }
 
+// The cleared dialog hides the pause button; the next level brings it back, so level 2 can
+// be paused and resumed (the way back from the Escape key's stop too).
+TEST_F(FlowScenarioTest, TheNextLevelCanBePausedAndResumed) {
+    ASSERT_EQ(playLevel1(fills({"vendor", "audience", "chartboost", "applovin", "adcolony"}) +
+                         kToLevel1 + kFiveKills +
+                         "1031 click \"Next_LevelMode\"\n"
+                         "1033 dump @next.json\n"
+                         "1040 click \"Pause_button\"\n"
+                         "1041 dump @paused.json\n"
+                         "1042 click \"Resume_Pause\"\n"
+                         "1043 dump @resumed.json\n"),
+              0);
+    json next = dump("next.json");
+    EXPECT_EQ(next["objects"]["Pause_button"]["active"], true);
+    EXPECT_EQ(next["objects"]["Crosshair"]["active"], true);
+    EXPECT_EQ(next["objects"]["ClearedStars"]["active"], false);
+    json paused = dump("paused.json");
+    EXPECT_EQ(paused["objects"]["PausePanel"]["active"], true);
+    EXPECT_EQ(paused["time_scale"], 0);
+    EXPECT_EQ(dump("resumed.json")["time_scale"], 1);
+}
+
 TEST_F(FlowScenarioTest, EachInterstitialGoesToTheFirstNetworkThatHasOne) {
     // Switching networks off from the top of the order moves the pause's and the next level's
     // interstitials down it. AppLovin preloads once per scene, so its second turn falls through
