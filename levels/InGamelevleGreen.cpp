@@ -5,6 +5,7 @@
 
 #include "eng/Engine.h"
 #include "eng/Widgets.h"
+#include "eng/kits/FirstPersonPlayer.h"
 #include "foundation/AsynchronousLoad.h"
 #include "foundation/PrefKeys.h"
 #include "foundation/Scenes.h"
@@ -52,7 +53,7 @@ void InGamelevleGreen::onFrame() {
     }
     if (coinz) coinz->text = std::to_string(engine().store().getInt(keys::coins));
     // Failure is tested first: a frame where both hold ends as a failure.
-    if (FirstPersonPlayer::curr_health <= 0) {
+    if (!cleared_ && FirstPersonPlayer::curr_health <= 0) {
         time.setTimeScale(0);
         setActiveIfSet(Dialog_Over, true);
         setAllActive(Dialog_Oversoff, false);
@@ -67,6 +68,7 @@ void InGamelevleGreen::onFrame() {
             isGameStopped = true;
             admobsss = true;
         }
+        setCleared(true);
         schedule("DelayGameCleare", 4);
     }
 }
@@ -114,6 +116,7 @@ void InGamelevleGreen::Next_LevelMode() {
     FirstPersonPlayer::curr_health = 100;
     engine().time().setTimeScale(1);
     CreatureAI::death_counter = 0;
+    setCleared(false);
     setActiveIfSet(Dialog_Cleared, false);
     isGameStopped = false;
     admobsss = false;
@@ -148,6 +151,12 @@ void InGamelevleGreen::loadWithBar(const std::string& scene) {
     style.label = LoadStyle::Label::RoundedShown;
     style.text = progressTextl;
     startRoutine(asynchronousLoad(engine(), scene, style));
+}
+
+void InGamelevleGreen::setCleared(bool cleared) {
+    cleared_ = cleared;
+    if (eng::SceneObject* p = engine().findWithTag("Player"))
+        if (auto* player = p->get<eng::kits::FirstPersonPlayer>()) player->invulnerable = cleared;
 }
 
 void InGamelevleGreen::showLevelLabel() {

@@ -41,6 +41,9 @@ public:
     // Set once a restart or the menu starts loading: the level no longer plays or fails,
     // so a dead player cannot show a second interstitial while the next scene loads.
     bool leaving_ = false;
+    // Set at success: a won level stays won until the player's choice. The player takes no
+    // damage and no failure is decided while the next wave bites through the cleared delay.
+    bool cleared_ = false;
 
     void onStarted() override;
     void onFrame() override;
@@ -61,6 +64,7 @@ public:
 private:
     void showLevelLabel();
     void loadWithBar(const std::string& scene);
+    void setCleared(bool cleared);
 };
 
 }  // namespace game

@@ -246,6 +246,33 @@ TEST_F(LevelsTest, SuccessShowsTheClearedDialogFourSecondsLaterAndNextLevelStore
     EXPECT_EQ(game::CreatureAI::death_counter, 0);
 }
 
+// The last kill clears the level while a creature keeps biting: the cleared level is not
+// lost however long the player stands there; the next level can be lost again.
+TEST_F(LevelsTest, AClearedLevelStaysClearedUntilTheNextLevel) {
+    start(R"({"objects": [
+      {"name": "Ground", "position": [0, -0.5, 0], "components": [{"type": "BoxCollider", "size": [50, 1, 50]}]},
+      {"name": "Player", "tag": "Player", "components": [{"type": "FirstPersonPlayer"}]},
+      {"name": "Biter", "position": [0, 0, 6], "components": [{"type": "CapsuleCollider"},
+        {"type": "CreatureAI", "sightRange": 50, "attackDamage": 10, "attackCooldown": 1}]},
+      {"name": "Dialog_Over", "components": []}, {"name": "Dialog_Cleared", "components": []},
+      {"name": "Flow", "components": [{"type": "InGamelevleGreen", "Dialog_Over": "Dialog_Over",
+        "Dialog_Cleared": "Dialog_Cleared"}]}]})");
+    frames(1);
+    game::InGamelevleGreen::totalEnemies = 1;
+    game::CreatureAI::death_counter = 1;
+    frames(300);  // 30 s of bites at 10 a second would kill three times over
+    auto* player = engine_->find("Player")->get<eng::kits::FirstPersonPlayer>();
+    EXPECT_EQ(player->hitPoints, 100);
+    EXPECT_FALSE(engine_->scene().findAny("Dialog_Over")->activeSelf());
+    EXPECT_TRUE(engine_->scene().findAny("Dialog_Cleared")->activeSelf());
+    EXPECT_EQ(engine_->time().timeScale(), 1);
+
+    eng::Component* flow = engine_->find("Flow")->getByTypeName("InGamelevleGreen");
+    flow->type().handler("Next_LevelMode")->call(*flow, {});
+    frames(30);
+    EXPECT_LT(player->hitPoints, 100) << "the next level bites again";
+}
+
 TEST_F(LevelsTest, EscapeHeldStopsPlayEveryFrame) {
     start(kFlowScene);
     game::FirstPersonPlayer::curr_health = 100;

@@ -90,7 +90,7 @@ void FirstPersonPlayer::castUseRay() {
 }
 
 void FirstPersonPlayer::takeDamage(int amount, SceneObject*, bool) {
-    if (dead_ || amount <= 0) return;
+    if (dead_ || invulnerable || amount <= 0) return;
     hitPoints = std::max(0, hitPoints - amount);
     if (hitPoints <= 0) die();
 }

@@ -26,6 +26,7 @@ public:
     SceneObject* camera = nullptr;  // the child "Main Camera" when the scene leaves it empty
     float useReach = 3;             // metres
     Image* Health_bar = nullptr;    // the HUD bar; the game fills it
+    bool invulnerable = false;      // takes no damage (the game sets it for a won level)
 
     // Absolute view in degrees (world conventions of Math.h); pitch is clamped to ±kMaxPitch.
     void setView(float yawDeg, float pitchDeg);
@@ -37,10 +38,10 @@ public:
     // What the use ray rested on in the last frame step.
     SceneObject* useTarget() const { return useTarget_; }
 
-    // Ignored once dead.
+    // Ignored once dead or while invulnerable.
     void takeDamage(int amount, SceneObject* attacker, bool melee);
     void receiveDamage(float amount, SceneObject* attacker, bool melee) override;
-    bool takesDamage() const override { return !dead(); }
+    bool takesDamage() const override { return !dead() && !invulnerable; }
     // Raises hit points up to maxHitPoints; ignored once dead.
     void heal(int amount);
     bool dead() const { return dead_; }
