@@ -196,6 +196,43 @@ TEST_F(LevelsTest, Level4SendsOneExtraWaveOfEachKindWhateverItsLimits) {
     EXPECT_EQ(count("redmob(Clone)"), 5);
 }
 
+// A wave level whose creatures and waves cannot make its kill target sends an extra ground
+// wave of 10 at once; one that can keeps the scene's counts and sends nothing extra.
+TEST_F(LevelsTest, WaveLevelThatWouldRunDryGetsAnExtraGroundWave) {
+    struct Case {
+        const char* values;
+        int groundAfter;  // ground creatures made in the first 20 frames
+    };
+    const Case cases[] = {
+        // Target 9: 3 ground and no waves fall short; 10 and one wave do not.
+        {R"(, "SpawnCount": 3, "Walkcounterout": 1, "FlycounterIn": 1)", 13},
+        {R"(, "SpawnCount": 10, "Walkcounterout": 1, "FlycounterIn": 1)", 10},
+        // 5 ground and 4 flying make 9 exactly.
+        {R"(, "SpawnCount": 5, "FlyingSpawnCount": 4, "Walkcounterout": 1, "FlycounterIn": 1)", 5},
+        // 5 ground kills never reach the tenth that would bring the wave: short.
+        {R"(, "SpawnCount": 5, "Walkcounterout": 3, "FlycounterIn": 1)", 15},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.values);
+        game::LevelsController::levelNo = 2;
+        start(waveScene(2, c.values));
+        frames(20);
+        EXPECT_EQ(count("LowPoly(Clone)"), c.groundAfter);
+        TearDown();
+        eng::statics().resetAll();
+    }
+    // Kills made after the streams are used up, with the next level's higher target.
+    game::LevelsController::levelNo = 2;
+    start(waveScene(2, R"(, "SpawnCount": 10, "Walkcounterout": 1, "FlycounterIn": 1)"));
+    frames(12);
+    for (int i = 0; i < 10; ++i)
+        kill("LowPoly(Clone)");
+    game::CreatureAI::death_counter = 0;  // as NEXT LEVEL leaves it
+    game::InGamelevleGreen::totalEnemies = 10;
+    frames(25);  // the dead are gone after 2 s
+    EXPECT_EQ(count("LowPoly(Clone)"), 10) << "ten living for the ten kills needed";
+}
+
 // A stand-in for the ad manager that counts its interstitial calls.
 const char* kFlowScene = R"({"objects": [
   {"name": "Dialog_Over", "components": []}, {"name": "Dialog_Cleared", "components": []},

@@ -189,6 +189,29 @@ TEST_F(FlowScenarioTest, TheNextLevelCanBePausedAndResumed) {
     EXPECT_EQ(dump("resumed.json")["time_scale"], 1);
 }
 
+// The bot plays on from a wave level: each level ends cleared or lost, never waiting for
+// creatures that do not come (kills in the cleared delay, used-up waves, higher targets).
+TEST_F(FlowScenarioTest, TheBotClearsLevelAfterLevelOrFailsButNeverRunsOutOfCreatures) {
+    struct Case {
+        const char* scene;
+        const char* level;
+    };
+    for (Case c : {Case{"snow green", "2"}, Case{"snow green 2", "5"}, Case{"snow green", "10"}}) {
+        SCOPED_TRACE(std::string(c.scene) + " level " + c.level);
+        fs::remove(path("s.db"));
+        eng::statics().resetAll();
+        testing::internal::CaptureStdout();
+        int code = app::runProgram({"--headless", "--store", path("s.db"), "--start-scene", c.scene,
+                                    "--static", std::string("LevelsController.levelNo=") + c.level,
+                                    "--autoplay=5", "--seed", "5"});
+        std::string out = testing::internal::GetCapturedStdout();
+        ASSERT_EQ(code, 0);
+        json summary = json::parse(out.substr(out.rfind('{')));
+        EXPECT_TRUE(summary["levels_cleared"] == 5 || summary["failures"] == 1) << summary;
+        EXPECT_LT(summary["frames"].get<long>(), 216000) << "stopped by the frame cap";
+    }
+}
+
 TEST_F(FlowScenarioTest, EachInterstitialGoesToTheFirstNetworkThatHasOne) {
     // Switching networks off from the top of the order moves the pause's and the next level's
     // interstitials down it. AppLovin preloads once per scene, so its second turn falls through
