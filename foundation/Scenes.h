@@ -2,6 +2,8 @@
 // The scenes the game opens by name or build index.
 namespace game::scenes {
 
+inline constexpr const char* MainMenu = "Main menu";  // build index 0
+inline constexpr const char* Missions = "Missions";
 inline constexpr const char* LevelSelector1 = "LevelSelector 1";
 inline constexpr const char* LevelSelector2 = "LevelSelector 2";
 inline constexpr const char* SnowGreen = "snow green";

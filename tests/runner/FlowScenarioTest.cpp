@@ -91,11 +91,15 @@ protected:
     fs::path dir;
 };
 
-// From the first scene into "snow green"; its frame numbers count from there. Level 1 has a
-// kill target of 5: four creatures come 3 s after the start, one more 3 s after the fourth
-// death. A dead creature stays 2 s, so each kill waits for the one before to be gone.
+// From the main menu through campaign 1's level selector into "snow green" (on a fresh store
+// its play button starts level 1); later frame numbers count from there. Level 1 has a kill
+// target of 5: four creatures come 3 s after the start, one more 3 s after the fourth death. A
+// dead creature stays 2 s, so each kill waits for the one before to be gone.
 const char* kToLevel1 =
-    "2 click \"PlayLevels\"\n"
+    "2 click \"StartGame\"\n"
+    "3 click \"weaponSceneLoadDry 1\"\n"
+    "wait scene \"LevelSelector 1\"\n"
+    "2 click \"startBtn\"\n"
     "wait scene \"snow green\"\n";
 const char* kFiveKills =
     "190 damage \"LowPoly(Clone)\" 40\n"
@@ -119,10 +123,10 @@ std::string adsRoad(const std::set<std::string>& off) {
            "1033 dump @next.json\n";
 }
 
-// PLAY on the first scene goes straight to the level scene with no level chosen: the director
-// leaves the scene's own choice, level 1, which plays as usual.
+// A level scene opened with no level chosen (levelNo still 0): the director leaves the scene's
+// own choice, level 1, which plays as usual.
 TEST_F(FlowScenarioTest, PlayWithNoLevelChosenStartsLevelOne) {
-    ASSERT_EQ(play(std::string(kToLevel1) + "200 dump @in.json\n"), 0);
+    ASSERT_EQ(play("200 dump @in.json\n", {"--start-scene", "snow green"}), 0);
     json in = dump("in.json");
     EXPECT_EQ(in["statics"]["LevelsController.levelNo"], 0);
     EXPECT_EQ(in["statics"]["InGamelevleGreen.totalEnemies"], 5);

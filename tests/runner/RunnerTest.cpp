@@ -49,27 +49,31 @@ protected:
 
 TEST_F(RunnerTest, TheLoaderButtonReachesItsSceneAndTheDumpShowsIt) {
     write("play.txt",
-          "# open the game menu from the first scene\n"
-          "3 click \"OpenMenu\"\n"
+          "# open the missions from the first scene's campaign panel\n"
+          "1 click \"StartGame\"\n"
+          "3 click \"weaponSceneLoadSnowGreen\"\n"
           "3 dump " +
               path("pressed.json") +
               "\n"
-              "wait scene \"Game menu\"\n"
+              "wait scene \"Missions\"\n"
               "0 dump " +
               path("arrived.json") + "\n");
     ASSERT_EQ(run({"--headless", "--store", path("s.db"), "--scenario", path("play.txt")}), 0);
     auto pressed = nlohmann::json::parse(read("pressed.json"));
-    EXPECT_EQ(pressed["scene"], "Start");
+    EXPECT_EQ(pressed["scene"], "Main menu");
     EXPECT_EQ(pressed["scene_index"], 0);
-    EXPECT_EQ(pressed["objects"]["laodingBK"]["active"], true);
+    EXPECT_EQ(pressed["objects"]["menuAnims 2"]["anim"], "out") << "the menu leaves as it loads";
     auto arrived = nlohmann::json::parse(read("arrived.json"));
-    EXPECT_EQ(arrived["scene"], "Game menu");
+    EXPECT_EQ(arrived["scene"], "Missions");
     EXPECT_TRUE(arrived["store"].is_object());
     EXPECT_TRUE(arrived["statics"].is_object());
 }
 
 TEST_F(RunnerTest, SameFlagsAndScenarioGiveTheSameDumpByteForByte) {
-    write("s.txt", "2 click \"PlayLevels\"\n30 key Escape press\n");
+    write(
+        "s.txt",
+        "2 click \"StartGame\"\n3 click \"weaponSceneLoadDry 1\"\nwait scene \"LevelSelector 1\"\n"
+        "2 click \"startBtn\"\nwait scene \"snow green\"\n30 key Escape press\n");
     for (const char* out : {"a.json", "b.json"}) {
         fs::remove(path("s.db"));
         ASSERT_EQ(run({"--headless", "--store", path("s.db"), "--scenario", path("s.txt"),
@@ -103,8 +107,8 @@ TEST_F(RunnerTest, BadFlagsAndFilesExitWithTwo) {
     EXPECT_EQ(run({"--headless", "--scenario", path("bad.txt")}), 2);
 
     // Files and values that would otherwise be taken silently.
-    write("empty-frame.txt", "\"\" click \"PlayLevels\"\n");
-    write("backwards.txt", "5 click \"PlayLevels\"\n3 click \"OpenMenu\"\n");
+    write("empty-frame.txt", "\"\" click \"StartGame\"\n");
+    write("backwards.txt", "5 click \"StartGame\"\n3 click \"OpenSettings\"\n");
     write("settings.json", "{}");
     fs::create_directories(path("folder"));
     const std::string store = path("s.db");
@@ -192,7 +196,7 @@ TEST_F(RunnerTest, ALineThatCannotBeCarriedOutStopsWithThree) {
     write("v.txt", "1 dance\n");
     EXPECT_EQ(run({"--headless", "--store", path("s.db"), "--scenario", path("v.txt")}), 3);
     // Verbs and key names are checked before the run, so a line past the last frame counts.
-    write("late.txt", "500 clik \"PlayLevels\"\n");
+    write("late.txt", "500 clik \"StartGame\"\n");
     EXPECT_EQ(run({"--headless", "--store", path("s.db"), "--scenario", path("late.txt"),
                    "--frames", "10"}),
               3);
@@ -202,7 +206,7 @@ TEST_F(RunnerTest, ALineThatCannotBeCarriedOutStopsWithThree) {
 
 TEST_F(RunnerTest, ValuesWrittenWithoutASaveSurviveTheRun) {
     // The store is flushed at the end of a run; a second run reads what the first left.
-    write("s.txt", "0 click \"PlayLevels\"\n");
+    write("s.txt", "0 click \"StartGame\"\n");
     ASSERT_EQ(run({"--headless", "--store", path("s.db"), "--scenario", path("s.txt"), "--frames",
                    "5", "--dump-state", path("d.json")}),
               0);

@@ -261,17 +261,17 @@ TEST_F(GameWindow, FirstSceneShowsItsMenu) {
     const ScreenImage& img = shot.image;
     EXPECT_GT(img.distinctColours(), 10u);
     // The play button: a blue face with its white label in the middle.
-    PixelRect play = rectOf("Start", "PlayLevels");
+    PixelRect play = rectOf("Main menu", "StartGame");
     int area = (play.x1 - play.x0) * (play.y1 - play.y0);
     int face = img.count(play.x0, play.y0, play.x1, play.y1, [](uint8_t r, uint8_t g, uint8_t b) {
         return b > 140 && b > r + 50 && g < b;
     });
     EXPECT_GT(face, area / 2);
     EXPECT_GT(img.count(play.x0, play.y0, play.x1, play.y1, whitish), 20);
-    PixelRect title = rectOf("Start", "Title");
+    PixelRect title = rectOf("Main menu", "Title");
     EXPECT_GT(img.count(title.x0, title.y0, title.x1, title.y1, whitish), 200);
     // The promotion button shows its picture's colour (orange), not a blue button face.
-    PixelRect promo = rectOf("Start", "PromoButton");
+    PixelRect promo = rectOf("Main menu", "PromoButton");
     int promoArea = (promo.x1 - promo.x0) * (promo.y1 - promo.y0);
     int orange =
         img.count(promo.x0, promo.y0, promo.x1, promo.y1,
