@@ -2,8 +2,10 @@
 
 #include <cstdlib>
 #include <iostream>
+#include <stdexcept>
 
 #include "Autoplay.h"
+#include "GamePaths.h"
 #include "GameRun.h"
 #include "eng/Engine.h"
 #include "eng/HeadlessDevice.h"
@@ -12,6 +14,11 @@ namespace app {
 
 eng::EngineConfig engineConfig(const Options& o) {
     eng::EngineConfig cfg;
+    cfg.contentDir = gamePaths().contentDir;
+    if (cfg.contentDir.empty())
+        throw std::runtime_error(
+            "no game content beside this program: expected "
+            "<prefix>/share/tarnvale/content beside <prefix>/bin");
     cfg.storePath = o.storePath.empty() ? eng::PreferenceStore::defaultPath() : o.storePath;
     if (!o.settingsPath.empty()) {
         cfg.settingsPath = o.settingsPath;

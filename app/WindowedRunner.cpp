@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 
+#include "GamePaths.h"
 #include "GameRun.h"
 #include "eng/Engine.h"
 #include "eng/WindowedDevice.h"
@@ -22,6 +23,7 @@ int fail(const std::string& message) {
 
 int runWindowed(const Options& o) {
     eng::WindowedConfig wc;
+    wc.soundsDir = gamePaths().soundsDir;
     // The flag parser has checked the WIDTHxHEIGHT form and the range.
     size_t x = o.window.find('x');
     wc.width = std::stoi(o.window.substr(0, x));

@@ -1,0 +1,20 @@
+#pragma once
+// Where the game's data lives. An installed game finds it beside its own binary:
+// <prefix>/bin/tarnvale reads <prefix>/share/tarnvale/content and <prefix>/share/tarnvale/sounds.
+// A binary inside its build folder (the game, tests, benchmarks) reads the source tree's
+// content and the build's generated sounds.
+#include <filesystem>
+#include <string>
+
+namespace app {
+
+struct GamePaths {
+    std::string contentDir;  // empty: none found
+    std::string soundsDir;
+};
+
+// For the running binary (/proc/self/exe).
+const GamePaths& gamePaths();
+GamePaths gamePathsFor(const std::filesystem::path& binary);
+
+}  // namespace app
