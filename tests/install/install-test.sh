@@ -11,7 +11,7 @@ trap 'rm -rf "$tmp"' EXIT
 fail() { echo "install test: $*" >&2; exit 1; }
 
 cmake --install "$build" --prefix "$tmp/prefix" >"$tmp/install.log" || { cat "$tmp/install.log"; fail "install failed"; }
-for f in bin/tarnvale share/tarnvale/content/build.json share/tarnvale/content/scenes/Start.json \
+for f in bin/tarnvale share/tarnvale/content/build.json share/tarnvale/content/settings.json \
          share/applications/tarnvale.desktop share/icons/hicolor/256x256/apps/tarnvale.png; do
     [ -f "$tmp/prefix/$f" ] || fail "$f was not installed"
 done
