@@ -20,9 +20,11 @@ struct PixelRect {
     int x0, y0, x1, y1;
 };
 
-// Where a widget of a scene file lands on a 1280x720 window (the HUD's reference size), from
-// its ScreenRect: anchor point, centre offset and size.
-PixelRect rectOf(const std::string& sceneName, const std::string& objectName) {
+// Where a widget of a scene file lands on a window (1280x720 is the HUD's reference size), from
+// its ScreenRect: anchor point, centre offset and size, the last two scaled with the HUD. A
+// widget on a panel is placed from its own anchor, which holds at the reference size.
+PixelRect rectOf(const std::string& sceneName, const std::string& objectName, int width = 1280,
+                 int height = 720) {
     std::ifstream in(fs::path(TARN_CONTENT_DIR) / "scenes" / (sceneName + ".json"));
     nlohmann::json scene = nlohmann::json::parse(in);
     std::function<const nlohmann::json*(const nlohmann::json&)> find =
@@ -38,9 +40,10 @@ PixelRect rectOf(const std::string& sceneName, const std::string& objectName) {
     if (!object) throw std::runtime_error(sceneName + " has no object " + objectName);
     for (const auto& c : (*object)["components"])
         if (c["type"] == "ScreenRect") {
-            float cx = c.value("anchorX", 0.5f) * 1280 + c.value("x", 0.0f);
-            float cy = c.value("anchorY", 0.5f) * 720 + c.value("y", 0.0f);
-            float w = c.value("width", 100.0f), h = c.value("height", 30.0f);
+            const float s = std::min(width / 1280.0f, height / 720.0f);
+            float cx = c.value("anchorX", 0.5f) * width + c.value("x", 0.0f) * s;
+            float cy = c.value("anchorY", 0.5f) * height + c.value("y", 0.0f) * s;
+            float w = c.value("width", 100.0f) * s, h = c.value("height", 30.0f) * s;
             return {static_cast<int>(cx - w / 2), static_cast<int>(cy - h / 2),
                     static_cast<int>(cx + w / 2), static_cast<int>(cy + h / 2)};
         }
@@ -72,8 +75,10 @@ bool whitish(uint8_t r, uint8_t g, uint8_t b) {
 // Runs tarnvale with a fresh store and loads the screenshot of its last frame.
 class GameShot {
 public:
-    // A non-empty `scenario` is played into the run before the shot.
-    GameShot(const std::string& name, std::string flags, const std::string& scenario = "") {
+    // A non-empty `scenario` is played into the run before the shot; `screen` is the virtual
+    // screen's size, which must hold the window.
+    GameShot(const std::string& name, std::string flags, const std::string& scenario = "",
+             const std::string& screen = "1280x720") {
         fs::path dir = fs::path(TARN_TEST_OUTPUT_DIR) / name;
         fs::remove_all(dir);
         fs::create_directories(dir);
@@ -82,10 +87,10 @@ public:
             std::ofstream(dir / "scenario.txt") << scenario;
             flags += " --scenario \"" + (dir / "scenario.txt").string() + "\"";
         }
-        std::string cmd =
-            kScreenEnv + "XDG_CONFIG_HOME=\"" + dir.string() +
-            "\" xvfb-run -a -s \"-screen 0 1280x720x24\" \"" TARN_GAME "\" --store \"" +
-            (dir / "prefs.db").string() + "\" --screenshot \"" + png.string() + "\" " + flags;
+        std::string cmd = kScreenEnv + "XDG_CONFIG_HOME=\"" + dir.string() +
+                          "\" xvfb-run -a -s \"-screen 0 " + screen +
+                          "x24\" \"" TARN_GAME "\" --store \"" + (dir / "prefs.db").string() +
+                          "\" --screenshot \"" + png.string() + "\" " + flags;
         code = runOnVirtualScreen(cmd, dir / "run.log", log);
         loaded = code == 0 && image.load(png.string());
     }
@@ -277,6 +282,91 @@ TEST_F(GameWindow, FirstSceneShowsItsMenu) {
         img.count(promo.x0, promo.y0, promo.x1, promo.y1,
                   [](uint8_t r, uint8_t g, uint8_t b) { return r > 200 && g > 110 && b < 90; });
     EXPECT_GT(orange, promoArea * 8 / 10);
+}
+
+// --- the shops ---------------------------------------------------------------------------
+
+using Shade = bool (*)(uint8_t, uint8_t, uint8_t);
+bool gold(uint8_t r, uint8_t g, uint8_t b) {
+    return r > 200 && g > 150 && g < 225 && b < 110;
+}
+bool orange(uint8_t r, uint8_t g, uint8_t b) {
+    return r > 200 && g > 120 && g < 190 && b < 80;
+}
+bool green(uint8_t r, uint8_t g, uint8_t b) {
+    return g > r + 40 && g > b + 30;
+}
+// The light metal of the weapon pictures.
+bool metal(uint8_t r, uint8_t g, uint8_t b) {
+    return r > 180 && g > 180 && b > 190;
+}
+
+// Every shop screen at the reference size and turned to portrait: the parts a player needs
+// are where the scene puts them, in their colours, and the pictures show.
+TEST_F(GameWindow, ShopScreensShowTheirPartsInLandscapeAndInPortrait) {
+    struct Part {
+        const char* object;
+        Shade shade;
+        int permille;  // at least this share of the part's rectangle has the shade
+    };
+    struct Screen {
+        const char* scene;
+        std::string scenario;
+        std::vector<Part> parts;
+    };
+    const Screen screens[] = {
+        {"weaponPannel",
+         "",
+         {{"TitleBanner", orange, 600},
+          {"Pistol", metal, 80},
+          {"Next", buttonFace, 500},
+          {"Equiped_weapon", green, 600},
+          {"StartGameNow", buttonFace, 500},
+          {"weaponSelector", buttonFace, 500}}},
+        {"selection", "", {{"m_StartButton", buttonFace, 500}, {"ScrollRight", buttonFace, 500}}},
+        {"weaponSelector",
+         "",
+         {{"shotgun_image", metal, 40},
+          {"get_btn_shotgun", buttonFace, 500},
+          {"M4_btn", buttonFace, 500}}},
+        {"selectionMenu",
+         "5 click \"Start_Selection\"\n",
+         {{"ak47", gold, 500},
+          {"m66", whitish, 500},
+          {"ak", metal, 40},
+          {"menu", buttonFace, 500}}},
+        {"weaponPerchase", "", {{"ak47", gold, 500}, {"katana5", whitish, 500}, {"ak", metal, 40}}},
+    };
+    struct Layout {
+        int width, height;
+        const char* screen;
+    };
+    for (const Layout& l : {Layout{1280, 720, "1280x720"}, Layout{720, 1280, "1280x1280"}}) {
+        const std::string size = std::to_string(l.width) + "x" + std::to_string(l.height);
+        for (const Screen& s : screens) {
+            const std::string name = std::string(s.scene) + "-" + size;
+            GameShot shot(name,
+                          "--frames 30 --window " + size + " --start-scene \"" + s.scene + "\"",
+                          s.scenario, l.screen);
+            ASSERT_TRUE(shot.loaded) << name << ": exit " << shot.code << ": " << shot.log;
+            ASSERT_EQ(shot.image.width, l.width) << name;
+            for (const Part& p : s.parts) {
+                PixelRect r = rectOf(s.scene, p.object, l.width, l.height);
+                const int area = (r.x1 - r.x0) * (r.y1 - r.y0);
+                EXPECT_GT(shot.image.count(r.x0, r.y0, r.x1, r.y1, p.shade) * 1000,
+                          area * p.permille)
+                    << name << ": " << p.object;
+            }
+            if (std::string(s.scene) == "selection") {
+                // The focused item stands in the middle of the view, in front of sky and floor,
+                // which are both bluish; the knife's wood and steel are not.
+                const int cx = l.width / 2, cy = l.height / 2;
+                auto item = [](uint8_t r, uint8_t, uint8_t b) { return r + 8 >= b; };
+                EXPECT_GT(shot.image.count(cx - 150, cy - 60, cx + 150, cy + 60, item), 800)
+                    << name;
+            }
+        }
+    }
 }
 
 TEST_F(GameWindow, BrokenScreenshotPathFailsWithTheFileNamed) {

@@ -2,6 +2,7 @@
 
 #include "ButtonFocus.h"
 #include "InputCollector.h"
+#include "Swipe.h"
 #include "TouchControls.h"
 #include "WidgetLayer.h"
 #include "Window.h"
@@ -434,4 +435,52 @@ TEST(ScreenDensity, PointerInWindowPointsHitsWidgetsLaidOutInDrawablePixels) {
     Vec2 same = WidgetLayer::toPixels({545, 360}, 1280, 720, 1280, 720);
     EXPECT_FLOAT_EQ(same.x, 545);
     EXPECT_FLOAT_EQ(same.y, 360);
+}
+
+TEST(Swipes, ASidewaysDragOffTheWidgetsSwipesOnceThatWay) {
+    struct Case {
+        const char* name;
+        bool startsOnWidget;
+        Vec2 to;  // from (600, 300)
+        int swipe;
+    };
+    const Case cases[] = {
+        {"left", false, {500, 310}, -1},        {"right", false, {700, 290}, 1},
+        {"too short", false, {560, 300}, 0},    {"more up than sideways", false, {520, 120}, 0},
+        {"from a button", true, {400, 300}, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Swipe swipe;
+        EXPECT_EQ(swipe.update(true, {600, 300}, c.startsOnWidget, 60), 0);
+        EXPECT_EQ(swipe.update(true, {(600 + c.to.x) / 2, (300 + c.to.y) / 2}, false, 60) +
+                      swipe.update(true, c.to, false, 60),
+                  c.swipe);
+        if (c.swipe != 0) {
+            EXPECT_EQ(swipe.update(true, {c.to.x * 2 - 600, c.to.y}, false, 60), 0)
+                << "one drag, one swipe";
+        }
+        EXPECT_EQ(swipe.update(false, c.to, false, 60), 0);
+    }
+}
+
+TEST(Swipes, TheFirstFingerOrTheMouseIsThePointer) {
+    Collector in;
+    FrameInput f = in.frame({finger(SDL_FINGERDOWN, 4, 0.5f, 0.5f)});
+    EXPECT_TRUE(f.pointerDown);
+    EXPECT_NEAR(f.pointerPosition.x, 640, 0.5);
+    f = in.frame({finger(SDL_FINGERDOWN, 5, 0.9f, 0.9f), finger(SDL_FINGERMOTION, 4, 0.25f, 0.5f)});
+    EXPECT_NEAR(f.pointerPosition.x, 320, 0.5) << "the second finger does not take over";
+    f = in.frame({finger(SDL_FINGERUP, 4, 0, 0), finger(SDL_FINGERUP, 5, 0, 0)});
+    EXPECT_FALSE(f.pointerDown);
+    SDL_Event move{};
+    move.type = SDL_MOUSEMOTION;
+    move.motion.x = 100;
+    move.motion.y = 200;
+    in.frame({move});
+    f = in.frame({mouseButton(true)});
+    EXPECT_TRUE(f.pointerDown);
+    EXPECT_EQ(f.pointerPosition.x, 0) << "a button event carries its own position";
+    f = in.frame({});
+    EXPECT_TRUE(f.pointerDown) << "held";
 }

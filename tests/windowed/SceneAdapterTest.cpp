@@ -632,3 +632,15 @@ TEST(LevelScenes, SpawnPointsAndCoverUseTheirModels) {
         EXPECT_GE(covers, 4) << name;
     }
 }
+
+TEST_F(SceneAdapterTest, AnImageWithASpriteNamesItsPictureInTheContentAndOneWithoutNone) {
+    SceneObject& badge = object("badge");
+    auto& picture = add<Image>(badge, "Image");
+    picture.sprite = "equiped";
+    SceneObject& plain = object("plain");
+    auto& colour = add<Image>(plain, "Image");
+    RenderFrame f = SceneAdapter::build(engine, 1280, 720);
+    EXPECT_EQ(widget(f, picture)->sprite, engine.contentDir() + "/sprites/equiped.png");
+    EXPECT_TRUE(std::filesystem::exists(widget(f, picture)->sprite)) << "shipped with the game";
+    EXPECT_EQ(widget(f, colour)->sprite, "");
+}

@@ -34,6 +34,9 @@ struct FrameInput {
 
     Vec2 mouseDelta;     // pixels moved this frame (relative mode and touch look drags included)
     Vec2 mousePosition;  // pixels, top-left origin
+    // The pointer that can swipe: the first finger down, else the left mouse button (pixels).
+    bool pointerDown = false;
+    Vec2 pointerPosition;
     bool mouseLeft = false, mouseRight = false;
 
     // -1..1. "Vertical": W/S, up/down arrows, left stick, touch stick (up is +1).

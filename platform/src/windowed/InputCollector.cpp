@@ -102,6 +102,7 @@ void InputCollector::releaseEverything() {
     std::fill(std::begin(axes_), std::end(axes_), 0.0f);
     mouseLeft_ = mouseRight_ = false;
     touch_.releaseAll();
+    finger_ = -1;
 }
 
 void InputCollector::handle(const SDL_Event& e, FrameInput& in) {
@@ -132,14 +133,14 @@ void InputCollector::handle(const SDL_Event& e, FrameInput& in) {
             if (e.motion.which == SDL_TOUCH_MOUSEID) break;
             in.mouseDelta.x += static_cast<float>(e.motion.xrel);
             in.mouseDelta.y += static_cast<float>(e.motion.yrel);
-            in.mousePosition = {static_cast<float>(e.motion.x), static_cast<float>(e.motion.y)};
+            mouse_ = {static_cast<float>(e.motion.x), static_cast<float>(e.motion.y)};
             break;
         case SDL_MOUSEBUTTONDOWN:
         case SDL_MOUSEBUTTONUP:
             if (e.button.which == SDL_TOUCH_MOUSEID) break;
             if (e.button.button == SDL_BUTTON_LEFT) mouseLeft_ = e.type == SDL_MOUSEBUTTONDOWN;
             if (e.button.button == SDL_BUTTON_RIGHT) mouseRight_ = e.type == SDL_MOUSEBUTTONDOWN;
-            in.mousePosition = {static_cast<float>(e.button.x), static_cast<float>(e.button.y)};
+            mouse_ = {static_cast<float>(e.button.x), static_cast<float>(e.button.y)};
             break;
         case SDL_CONTROLLERAXISMOTION:
             if (e.caxis.axis < SDL_CONTROLLER_AXIS_MAX)
@@ -154,12 +155,20 @@ void InputCollector::handle(const SDL_Event& e, FrameInput& in) {
             break;
         case SDL_FINGERDOWN:
             touch_.fingerDown(e.tfinger.fingerId, e.tfinger.x, e.tfinger.y);
+            if (finger_ < 0) finger_ = e.tfinger.fingerId;
+            if (finger_ == e.tfinger.fingerId)
+                fingerAt_ = {e.tfinger.x * static_cast<float>(width_),
+                             e.tfinger.y * static_cast<float>(height_)};
             break;
         case SDL_FINGERMOTION:
             touch_.fingerMotion(e.tfinger.fingerId, e.tfinger.x, e.tfinger.y);
+            if (finger_ == e.tfinger.fingerId)
+                fingerAt_ = {e.tfinger.x * static_cast<float>(width_),
+                             e.tfinger.y * static_cast<float>(height_)};
             break;
         case SDL_FINGERUP:
             touch_.fingerUp(e.tfinger.fingerId);
+            if (finger_ == e.tfinger.fingerId) finger_ = -1;
             break;
         default:
             break;
@@ -173,8 +182,13 @@ FrameInput InputCollector::collect(const std::vector<SDL_Event>& events, int wid
     in.windowHeight = height;
     in.deltaSeconds = deltaSeconds;
     touch_.setWindowSize(width, height);
+    width_ = width;
+    height_ = height;
     for (const SDL_Event& e : events)
         handle(e, in);
+    in.mousePosition = mouse_;
+    in.pointerDown = finger_ >= 0 || mouseLeft_;
+    in.pointerPosition = finger_ >= 0 ? fingerAt_ : mouse_;
     in.held = held_;
     in.mouseLeft = mouseLeft_;
     in.mouseRight = mouseRight_;

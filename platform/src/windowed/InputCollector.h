@@ -4,6 +4,7 @@
 // seen so far; it opens no device itself, which makes it easy to feed by hand.
 #include <SDL.h>
 
+#include <cstdint>
 #include <vector>
 
 #include "FrameInput.h"
@@ -30,6 +31,10 @@ private:
     bool fireWasHeld_ = false;
     int stickTiltX_ = 0, stickTiltY_ = 0;  // the left stick's direction for focus steps
     TouchControls touch_;
+    Vec2 mouse_;           // where the mouse was last seen
+    int64_t finger_ = -1;  // the first finger down, which can swipe; -1: none
+    Vec2 fingerAt_;
+    int width_ = 1, height_ = 1;
 };
 
 }  // namespace eng::windowed

@@ -109,6 +109,9 @@ struct WidgetDraw {
     TextAlign align = TextAlign::Left;
     float fill = 1;  // images: filled fraction 0..1
     FillDirection fillDirection = FillDirection::LeftToRight;
+    // Images: a PNG file shown in place of the colour (its alpha still fades it), fitted
+    // inside the rectangle; empty, or a file that cannot be read, shows the colour.
+    std::string sprite;
     bool on = false;                              // toggles
     float value = 0, minValue = 0, maxValue = 1;  // sliders
     bool interactable = true;

@@ -374,11 +374,12 @@ GroupState groupOf(const SceneObject& o) {
 
 class WidgetBuilder {
 public:
-    WidgetBuilder(RenderFrame& frame, int width, int height, bool inPlay)
+    WidgetBuilder(RenderFrame& frame, int width, int height, bool inPlay, std::string spritesDir)
         : frame_(frame),
           width_(static_cast<float>(width)),
           height_(static_cast<float>(height)),
-          inPlay_(inPlay) {}
+          inPlay_(inPlay),
+          spritesDir_(std::move(spritesDir)) {}
 
     void add(const Component& c) {
         const SceneObject& o = c.object();
@@ -400,6 +401,7 @@ public:
             w.colour = colourOf(i->color, group.alpha);
             w.fill = i->filled ? std::clamp(i->fillAmount, 0.0f, 1.0f) : 1;
             w.backColour.a *= group.alpha;
+            if (!i->sprite.empty()) w.sprite = spritesDir_ + i->sprite + ".png";
         } else if (auto* b = dynamic_cast<const Button*>(&c)) {
             w.kind = WidgetKind::Button;
             w.text = b->label;
@@ -466,7 +468,8 @@ private:
 
     RenderFrame& frame_;
     float width_, height_;
-    bool inPlay_;  // a level with its player: only panel buttons take the pad's focus
+    bool inPlay_;             // a level with its player: only panel buttons take the pad's focus
+    std::string spritesDir_;  // the content's sprites folder, ending in a slash
     float columnY_ = 10;
 };
 
@@ -514,7 +517,8 @@ void addWorldText(const SceneObject& o, const Text& t, const ViewState* state, R
 }
 
 void addWidgets(Engine& engine, RenderFrame& frame, int width, int height, const ViewState* state) {
-    WidgetBuilder builder(frame, width, height, engine.findWithTag("Player") != nullptr);
+    WidgetBuilder builder(frame, width, height, engine.findWithTag("Player") != nullptr,
+                          engine.contentDir() + "/sprites/");
     for (const auto& o : engine.scene().objects()) {
         if (!o->activeInScene()) continue;
         if (!o->get<ScreenRect>() && onCreature(*o)) continue;

@@ -9,6 +9,7 @@
 #include <cmath>
 #include <filesystem>
 
+#include "SpriteCache.h"
 #include "Window.h"
 
 namespace eng::windowed {
@@ -58,6 +59,15 @@ Rect WidgetLayer::layoutArea(const RenderFrame& frame, int width, int height) {
         area.h -= h;
     }
     return area;
+}
+
+Rect WidgetLayer::fitted(const Rect& r, int pictureWidth, int pictureHeight) {
+    if (pictureWidth <= 0 || pictureHeight <= 0) return r;
+    const float scale =
+        std::min(r.w / static_cast<float>(pictureWidth), r.h / static_cast<float>(pictureHeight));
+    const float w = static_cast<float>(pictureWidth) * scale,
+                h = static_cast<float>(pictureHeight) * scale;
+    return {r.x + (r.w - w) * 0.5f, r.y + (r.h - h) * 0.5f, w, h};
 }
 
 Rect WidgetLayer::filledPart(const Rect& r, float fill, FillDirection direction) {
@@ -195,6 +205,16 @@ void WidgetLayer::drawWidget(const WidgetDraw& w, const Rect& r, float scale, bo
             dl->AddRectFilled(tl(r), br(r), rgba(w.colour), 4);
             break;
         case WidgetKind::Image: {
+            if (!w.sprite.empty() && sprites_) {
+                const SpriteCache::Sprite& s = sprites_->get(w.sprite);
+                if (s.texture) {
+                    Rect f = fitted(r, s.width, s.height);
+                    dl->AddImage(reinterpret_cast<ImTextureID>(static_cast<intptr_t>(s.texture)),
+                                 tl(f), br(f), ImVec2(0, 0), ImVec2(1, 1),
+                                 rgba({1, 1, 1, w.colour.a}));
+                    break;
+                }
+            }
             if (w.fill < 1) dl->AddRectFilled(tl(r), br(r), rgba(w.backColour));
             Rect f = filledPart(r, w.fill, w.fillDirection);
             if (f.w > 0 && f.h > 0) dl->AddRectFilled(tl(f), br(f), rgba(w.colour));

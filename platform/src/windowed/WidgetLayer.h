@@ -18,6 +18,7 @@ struct ImDrawList;
 
 namespace eng::windowed {
 
+class SpriteCache;
 class Window;
 
 class WidgetLayer {
@@ -38,11 +39,16 @@ public:
     // A banner's strip across the top or bottom, in pixels at HUD scale 1.
     static constexpr float kBannerHeight = 56;
 
+    // Where image sprites come from; without a cache images show their colour.
+    void setSprites(SpriteCache* sprites) { sprites_ = sprites; }
+
     // The widget's rectangle on a width x height window, or laid out inside `area`.
     static Rect resolve(const WidgetDraw& widget, int width, int height, float uiScale);
     static Rect resolve(const WidgetDraw& widget, const Rect& area, float uiScale);
     // The part of the window the HUD and panels lay out in: all of it but the banners.
     static Rect layoutArea(const RenderFrame& frame, int width, int height);
+    // The largest rectangle of the picture's proportions centred inside `rect`.
+    static Rect fitted(const Rect& rect, int pictureWidth, int pictureHeight);
     // The filled part of an image's rectangle.
     static Rect filledPart(const Rect& rect, float fill, FillDirection direction);
     // A pointer position in window points as drawable pixels; on a high-density screen a
@@ -68,6 +74,7 @@ private:
     void drawCrosshair(int width, int height, float scale);
 
     ImGuiContext* context_ = nullptr;
+    SpriteCache* sprites_ = nullptr;
     std::vector<std::pair<float, ImFont*>> fonts_;  // by rasterised size, smallest first
     SDL_Window* window_ = nullptr;
     ButtonFocus focus_;

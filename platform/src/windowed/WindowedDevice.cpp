@@ -11,6 +11,8 @@
 #include "SceneSound.h"
 #include "Screenshot.h"
 #include "SoundOutput.h"
+#include "SpriteCache.h"
+#include "Swipe.h"
 #include "WidgetLayer.h"
 #include "Window.h"
 #include "eng/AdsSystem.h"
@@ -28,6 +30,8 @@ namespace {
 constexpr double kMaxFrameSeconds = 0.1;
 // How fast a gamepad's right stick turns the view, in mouse pixels per second at full tilt.
 constexpr float kStickPixelsPerSecond = 900;
+// A swipe counts once the pointer has moved this share of the window's width.
+constexpr float kSwipeShare = 0.06f;
 
 }  // namespace
 
@@ -35,6 +39,7 @@ struct WindowedDevice::Parts {
     WindowedConfig config;
     std::unique_ptr<windowed::Window> window;
     std::unique_ptr<windowed::Renderer> renderer;
+    std::unique_ptr<windowed::SpriteCache> sprites;  // uses the renderer's GL calls: goes first
     std::unique_ptr<windowed::WidgetLayer> widgets;
     std::unique_ptr<windowed::SoundOutput> sound;
     std::unique_ptr<windowed::SceneSound> sceneSound;
@@ -44,6 +49,8 @@ struct WindowedDevice::Parts {
     FrameInput input;    // this frame's, widget actions added when it is drawn
     FrameInput actions;  // the widget actions of the frame drawn last, for the next frame
     bool pointerWasOverWidget = false;
+    windowed::Swipe swipe;
+    int swipeKey = 0;  // a swipe seen in the last frame drawn: -1 left, 1 right
     bool mouseLeftBefore = false;
     uint64_t sceneLoads = 0;
 
@@ -80,6 +87,10 @@ struct WindowedDevice::Parts {
         Input& in = engine.input();
         for (int i = 0; i < windowed::kKeyCount; ++i)
             in.setKey(static_cast<Key>(i), input.isHeld(static_cast<Key>(i)));
+        // A swipe is one press of the arrow that brings the neighbour on that side: the row
+        // follows the finger, so a swipe to the left shows the one on the right.
+        if (swipeKey != 0) in.setKey(swipeKey < 0 ? Key::Right : Key::Left, true);
+        swipeKey = 0;
         // A press on a widget is the widget's, not a shot.
         bool onWidget = pointerWasOverWidget && input.mouseLeft;
         in.setMouseButton(0, input.fireHeld && !onWidget);
@@ -138,7 +149,15 @@ struct WindowedDevice::Parts {
             engine.logLine("Windowed device: " + stats.problem);
             renderProblemLogged = true;
         }
+        const bool inPlay = engine.findWithTag("Player") != nullptr;
+        // The on-screen stick and fire button belong to a level; menus and shops have none.
+        if (!inPlay) input.touch.visible = false;
         widgets->draw(frame, window->events(), input);
+        // Over the 3D view of a scene without a player (a shop's carousel) a swipe steps it.
+        const int swiped =
+            swipe.update(input.pointerDown, input.pointerPosition, input.pointerOverWidget,
+                         kSwipeShare * static_cast<float>(input.windowWidth));
+        if (swiped != 0 && !inPlay) swipeKey = swiped;
         if (!capturePath.empty()) {
             captured = windowed::Screenshot::capture(renderer->gl(), input.windowWidth,
                                                      input.windowHeight, capturePath, captureError);
@@ -179,6 +198,8 @@ std::unique_ptr<WindowedDevice> WindowedDevice::open(const WindowedConfig& confi
     if (!p.renderer) return nullptr;
     p.widgets = windowed::WidgetLayer::create(*p.window, error);
     if (!p.widgets) return nullptr;
+    p.sprites = std::make_unique<windowed::SpriteCache>(p.renderer->gl());
+    p.widgets->setSprites(p.sprites.get());
     if (config.sound) {
         std::string soundError;
         p.sound = windowed::SoundOutput::open(soundError);
