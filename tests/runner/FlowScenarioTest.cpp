@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
@@ -596,6 +597,86 @@ TEST_F(FlowScenarioTest, TheSameScenarioAndSeedGiveTheSameDumpText) {
     }
     EXPECT_GT(texts[0].size(), 1000u);
     EXPECT_EQ(texts[0], texts[1]);
+}
+
+// The combat road of "Dry": the five weapons switched by their number keys (the HUD's icon and
+// counter follow), the rocket launcher fired at a crate among soldiers, and the companion left
+// behind and caught up with.
+TEST_F(FlowScenarioTest, DryFiveWeaponsARocketAmongSoldiersAndTheFollower) {
+    ASSERT_EQ(play("5 dump @1.json\n"
+                   "10 key 2 press\n12 dump @2.json\n"
+                   "15 key 3 press\n17 dump @3.json\n"
+                   "20 key 4 press\n22 dump @4.json\n"
+                   "25 key 5 press\n27 dump @5.json\n"
+                   "30 aim 90 -1.18\n31 fire down\n32 fire up\n"
+                   "120 dump @blast.json\n"
+                   "130 move 0 -1\n200 dump @away.json\n"
+                   "200 move 0 1\n270 move 0 0\n380 dump @back.json\n",
+                   {"--start-scene", "Dry"}),
+              0);
+    const std::vector<std::string> icons = {"AK47Image", "m191", "KnifeImage", "GrenadeImage"};
+    struct Hud {
+        const char* file;
+        const char* weapon;
+        const char* icon;  // "": none shown
+        bool panel;
+        const char* counter;
+        const char* grenadeCounter;
+    };
+    const Hud huds[] = {{"1.json", "AK47", "AK47Image", true, "600/30", "0/0"},
+                        {"2.json", "M1911", "m191", true, "120/12", "0/0"},
+                        {"3.json", "Knife", "KnifeImage", false, "0/0", "0/0"},
+                        {"4.json", "Frag Grenade", "", true, "0/0", "3/1"},
+                        {"5.json", "RocketLauncher", "", true, "5/1", "3/1"}};
+    for (const Hud& h : huds) {
+        json d = dump(h.file);
+        auto& o = d["objects"];
+        EXPECT_EQ(d["statics"]["activatorGunner.Weapon_Name"], h.weapon) << h.file;
+        EXPECT_EQ(o[h.weapon]["active"], true) << h.file;
+        for (const auto& icon : icons)
+            EXPECT_EQ(o[icon]["active"], icon == h.icon) << h.file << " " << icon;
+        EXPECT_EQ(o["bullet_counterGame"]["active"], h.panel) << h.file;
+        EXPECT_EQ(o["bullet_counter"]["text"], h.counter) << h.file;
+        EXPECT_EQ(o["grenade_bullet_counter"]["text"], h.grenadeCounter) << h.file;
+    }
+
+    json before = dump("1.json");
+    json blast = dump("blast.json");
+    auto& o = blast["objects"];
+    EXPECT_FALSE(o.contains("SquadCrate")) << "the crate broke";
+    // Scene order: two in the open by the crate, one behind the wall, one far off.
+    ASSERT_EQ(o["Soldier"].size(), 4u);
+    const bool dead[] = {true, true, false, false};
+    for (size_t i = 0; i < 4; ++i)
+        EXPECT_EQ(o["Soldier"][i]["dead"], dead[i]) << "soldier " << i;
+    auto coins = [](json& d) {
+        return d["store"].contains("coins") ? d["store"]["coins"]["value"].get<int>() : 0;
+    };
+    EXPECT_EQ(coins(blast), coins(before) + 2 * 50) << "50 for each soldier";
+    ASSERT_EQ(blast["popups"].size(), 2u);
+    EXPECT_EQ(blast["popups"][0]["message"], "30 coins");
+    for (auto& r : o["Rocket(Clone)"]) {
+        EXPECT_EQ(r["active"], false) << "every rocket back in the pool";
+        EXPECT_EQ(r["active_in_scene"], false);
+    }
+    EXPECT_EQ(o["RocketLauncher"]["cartridges"], 0) << "fired; the 1.5 s reload still runs";
+
+    auto apart = [](json& d) {
+        auto f = d["objects"]["Follower"]["position"], p = d["objects"]["Player"]["position"];
+        double s = 0;
+        for (int i = 0; i < 3; ++i)
+            s += std::pow(f[i].get<double>() - p[i].get<double>(), 2);
+        return std::sqrt(s);
+    };
+    json away = dump("away.json");
+    EXPECT_GT(apart(away), 4);
+    EXPECT_EQ(away["objects"]["Follower"]["animation"], "walk");
+    EXPECT_EQ(away["objects"]["Follower"]["agent_enabled"], true);
+    json back = dump("back.json");
+    EXPECT_LE(apart(back), 4);
+    EXPECT_EQ(back["objects"]["Follower"]["animation"], "idle");
+    EXPECT_EQ(back["objects"]["Follower"]["agent_enabled"], false);
+    EXPECT_GT(back["objects"]["Player"]["hit_points"].get<int>(), 0);
 }
 
 }  // namespace

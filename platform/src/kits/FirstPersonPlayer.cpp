@@ -6,6 +6,7 @@
 #include "eng/Engine.h"
 #include "eng/Physics.h"
 #include "eng/SceneObject.h"
+#include "eng/kits/AmmoSupply.h"
 #include "eng/kits/CameraLook.h"
 #include "eng/kits/KitHooks.h"
 
@@ -56,6 +57,8 @@ void FirstPersonPlayer::move(float dt) {
     const Quat heading = Quat::fromYawPitchRoll(yaw_, 0);
     Vec3 dir = heading.forward() * in.axis("Vertical") + heading.right() * in.axis("Horizontal");
     if (dir.length() > 1) dir = dir.normalized();
+    if (climbHold_) dir = {};
+    climbHold_ = false;
     Vec3 p = object().position() + dir * (walkSpeed * dt);
     p.y = groundY_;
     object().setPosition(p);
@@ -87,6 +90,12 @@ void FirstPersonPlayer::castUseRay() {
                                   &object()))
             useTarget_ = hit->object;
     kitHooks().playerUseRay(*this, useTarget_);
+    if (engine().input().pressed(Key::E)) Use();
+}
+
+void FirstPersonPlayer::Use() {
+    if (dead_ || !useTarget_) return;
+    if (auto* supply = useTarget_->get<AmmoSupply>()) supply->use(*this);
 }
 
 void FirstPersonPlayer::takeDamage(int amount, SceneObject*, bool) {

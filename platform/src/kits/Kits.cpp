@@ -2,9 +2,12 @@
 
 #include "eng/Registry.h"
 #include "eng/Statics.h"
+#include "eng/kits/AmmoSupply.h"
+#include "eng/kits/AutoTrigger.h"
 #include "eng/kits/BodyPartHitZone.h"
 #include "eng/kits/BreakableProp.h"
 #include "eng/kits/CameraLook.h"
+#include "eng/kits/ClimbingTrigger.h"
 #include "eng/kits/CreatureAI.h"
 #include "eng/kits/DecalFader.h"
 #include "eng/kits/ExplosiveProp.h"
@@ -16,9 +19,10 @@
 #include "eng/kits/ObjectPool.h"
 #include "eng/kits/PlayerCameraRig.h"
 #include "eng/kits/PlayerWeapon.h"
-#include "eng/kits/Tween.h"
 #include "eng/kits/ProjectileFlight.h"
+#include "eng/kits/SoldierAI.h"
 #include "eng/kits/StuckArrow.h"
+#include "eng/kits/Tween.h"
 
 namespace eng::kits {
 
@@ -52,7 +56,8 @@ void registerKits(Registry& r) {
         .field("walkSpeed", &FirstPersonPlayer::walkSpeed)
         .field("camera", &FirstPersonPlayer::camera)
         .field("useReach", &FirstPersonPlayer::useReach)
-        .field("Health_bar", &FirstPersonPlayer::Health_bar);
+        .field("Health_bar", &FirstPersonPlayer::Health_bar)
+        .handler("Use", &FirstPersonPlayer::Use);
     r.add<PlayerWeapon>(PlayerWeapon::kTypeName)
         .field("haveWeapon", &PlayerWeapon::haveWeapon)
         .field("damage", &PlayerWeapon::damage)
@@ -97,6 +102,18 @@ void registerKits(Registry& r) {
     r.add<BodyPartHitZone>(BodyPartHitZone::kTypeName)
         .field("npc", &BodyPartHitZone::npc)
         .field("damageMultiplier", &BodyPartHitZone::damageMultiplier);
+    r.add<AutoTrigger>(AutoTrigger::kTypeName);
+    r.add<ClimbingTrigger>(ClimbingTrigger::kTypeName)
+        .field("climbSpeed", &ClimbingTrigger::climbSpeed);
+    r.add<AmmoSupply>(AmmoSupply::kTypeName);
+    r.add<SoldierAI>(SoldierAI::kTypeName)
+        .field("patrolPoints", &SoldierAI::patrolPoints)
+        .field("sightRange", &SoldierAI::sightRange)
+        .field("shootRange", &SoldierAI::shootRange)
+        .field("damage", &SoldierAI::damage)
+        .field("fireInterval", &SoldierAI::fireInterval)
+        .field("eyeHeight", &SoldierAI::eyeHeight)
+        .field("shotSound", &SoldierAI::shotSound);
     statics().add("CameraLook.sensitivity", &CameraLook::sensitivity);
     statics().add("CameraLook.smoothSpeed", &CameraLook::smoothSpeed);
 }

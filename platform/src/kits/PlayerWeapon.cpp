@@ -120,8 +120,17 @@ void PlayerWeapon::leaveDecal(SceneObject& on, Vec3 point) {
 
 void PlayerWeapon::launch(bool thrown) {
     FirstPersonPlayer* p = player();
-    const Vec3 dir = p ? p->viewDirection() : object().forward();
-    const Vec3 muzzle = object().position() + dir * 0.3f;
+    const Vec3 view = p ? p->viewDirection() : object().forward();
+    const Vec3 muzzle = object().position() + view * 0.3f;
+    // Toward what the crosshair rests on, so a shot from the hip lands where the player aims.
+    Vec3 dir = view;
+    if (PhysicsSystem* physics = PhysicsSystem::find(engine()); physics && p) {
+        constexpr float kAimReach = 200;
+        auto aimed = physics->raycast(p->viewOrigin(), view, kAimReach, kDefaultRayLayers, false,
+                                      &p->object());
+        const Vec3 target = aimed ? aimed->point : p->viewOrigin() + view * kAimReach;
+        if (dot(target - muzzle, view) > 0.5f) dir = (target - muzzle).normalized();
+    }
     const Quat facing = Quat::lookRotation(dir);
     SceneObject* shot = nullptr;
     ObjectPool* pool = poolIndex != 0 ? ObjectPool::find(engine()) : nullptr;

@@ -27,6 +27,13 @@ std::vector<NavigationSystem*>& systems() {
 // The mesh's grid: 0.3 m cells, 0.2 m layers.
 constexpr float kCell = 0.3f;
 constexpr float kLayer = 0.2f;
+// The grid's bottom sits this far above a layer boundary (see build).
+constexpr float kFloorBias = kLayer * 0.01f;
+// A point of the mesh as a position: the bias taken off and the height rounded to a tenth of
+// a millimetre, so a floor at y = 0 gives 0.
+Vec3 fromMesh(const float* p) {
+    return {p[0], std::round((p[1] - kFloorBias) * 10000) / 10000 + 0.0f, p[2]};  // no -0
+}
 // How far from a point the mesh is looked for (half extents).
 constexpr float kSearch[3] = {2, 4, 2};
 
@@ -95,7 +102,7 @@ struct NavigationSystem::Impl {
         dtPolyRef ref = 0;
         if (dtStatusFailed(query->findNearestPoly(at, kSearch, &filter, &ref, out)) || !ref)
             return std::nullopt;
-        return std::make_pair(ref, Vec3{out[0], out[1], out[2]});
+        return std::make_pair(ref, fromMesh(out));
     }
 
     bool build(Scene& scene);
@@ -135,7 +142,7 @@ bool NavigationSystem::Impl::build(Scene& scene) {
     cfg.bmax[1] += kAgentHeight;  // room to stand on the highest top
     // Surface heights round up to whole layers from the bottom: a bottom on a layer boundary
     // (just below it) keeps floors at whole multiples of the layer where they are.
-    cfg.bmin[1] = std::floor(cfg.bmin[1] / kLayer) * kLayer + kLayer * 0.01f;
+    cfg.bmin[1] = std::floor(cfg.bmin[1] / kLayer) * kLayer + kFloorBias;
     rcCalcGridSize(cfg.bmin, cfg.bmax, cfg.cs, &cfg.width, &cfg.height);
 
     rcContext ctx(false);
@@ -232,7 +239,7 @@ void NavigationSystem::Impl::join(NavAgent& a) {
     p.updateFlags = DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_OPTIMIZE_VIS | DT_CROWD_OPTIMIZE_TOPO |
                     DT_CROWD_OBSTACLE_AVOIDANCE | DT_CROWD_SEPARATION;
     p.separationWeight = 2;
-    const float pos[3] = {at->second.x, at->second.y, at->second.z};
+    const float pos[3] = {at->second.x, at->second.y + kFloorBias, at->second.z};
     const int idx = crowd->addAgent(pos, &p);
     if (idx < 0) return;
     a.crowdIndex_ = idx;
@@ -245,7 +252,7 @@ void NavigationSystem::Impl::send(NavAgent& a) {
     if (!crowd || a.crowdIndex_ < 0 || !a.destination_ || a.destinationSent_) return;
     auto to = nearest(*a.destination_);
     if (!to) return;
-    const float target[3] = {to->second.x, to->second.y, to->second.z};
+    const float target[3] = {to->second.x, to->second.y + kFloorBias, to->second.z};
     if (crowd->requestMoveTarget(a.crowdIndex_, to->first, target)) a.destinationSent_ = true;
 }
 
@@ -296,8 +303,8 @@ std::vector<Vec3> NavigationSystem::path(Vec3 from, Vec3 to) const {
     constexpr int kMax = 256;
     dtPolyRef polys[kMax];
     int n = 0;
-    const float s[3] = {a->second.x, a->second.y, a->second.z};
-    const float e[3] = {b->second.x, b->second.y, b->second.z};
+    const float s[3] = {a->second.x, a->second.y + kFloorBias, a->second.z};
+    const float e[3] = {b->second.x, b->second.y + kFloorBias, b->second.z};
     if (dtStatusFailed(
             impl_->query->findPath(a->first, b->first, s, e, &impl_->filter, polys, &n, kMax)) ||
         n == 0)
@@ -306,7 +313,7 @@ std::vector<Vec3> NavigationSystem::path(Vec3 from, Vec3 to) const {
     int count = 0;
     impl_->query->findStraightPath(s, e, polys, n, corners, nullptr, nullptr, &count, kMax);
     for (int i = 0; i < count; ++i)
-        out.push_back({corners[i * 3], corners[i * 3 + 1], corners[i * 3 + 2]});
+        out.push_back(fromMesh(corners + i * 3));
     return out;
 }
 
@@ -350,7 +357,7 @@ void NavigationSystem::beforeFrameStep(Engine& engine) {
     for (NavAgent* a : impl_->agents) {
         if (a->crowdIndex_ < 0) continue;
         const dtCrowdAgent* ag = impl_->crowd->getAgent(a->crowdIndex_);
-        a->object().setPosition({ag->npos[0], ag->npos[1], ag->npos[2]});
+        a->object().setPosition(fromMesh(ag->npos));
     }
 }
 

@@ -37,6 +37,13 @@ public:
     Vec3 viewDirection() const;
     // What the use ray rested on in the last frame step.
     SceneObject* useTarget() const { return useTarget_; }
+    // Uses what the use ray rests on (E does it too): an ammunition box refills the weapon.
+    void Use();
+    // The height the player walks at (a climbing edge raises it).
+    float groundHeight() const { return groundY_; }
+    void setGroundHeight(float y) { groundY_ = y; }
+    // Keeps the player where he stands for his next move (a climb lifts him in place).
+    void holdForClimb() { climbHold_ = true; }
 
     // Ignored once dead or while invulnerable.
     void takeDamage(int amount, SceneObject* attacker, bool melee);
@@ -64,6 +71,7 @@ private:
     float targetYaw_ = 0, targetPitch_ = 0;  // where the mouse has turned it
     float groundY_ = 0;
     bool dead_ = false;
+    bool climbHold_ = false;
     float fade_ = 0;
     SceneObject* useTarget_ = nullptr;
 };
