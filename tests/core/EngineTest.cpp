@@ -447,6 +447,25 @@ TEST_F(EngineTest, RecordListsReadEachItemAndKeepTheDefaultsOfFieldsLeftOut) {
     EXPECT_EQ(items[2].key, "");
 }
 
+TEST_F(EngineTest, ObjectsThatShareANameAreReachedByTheirPlaceAmongThem) {
+    start({{"s", R"({"objects": [{"name": "d", "tag": "first"}, {"name": "x", "children": [
+        {"name": "d", "tag": "second"}]}, {"name": "d", "tag": "third"},
+        {"name": "a", "components": [{"type": "Probe", "other": "d[2]",
+          "items": [{"target": "d[0]"}, {"target": "d[1]"}]}]}]})"}});
+    EXPECT_EQ(probe("a")->other->tag(), "third");
+    EXPECT_EQ(probe("a")->items[0].target->tag(), "first");
+    EXPECT_EQ(probe("a")->items[1].target->tag(), "second") << "scene order, children included";
+    std::string message;
+    engine.reset();
+    try {
+        start({{"s", R"({"objects": [{"name": "d"}, {"name": "a", "components": [{"type": "Probe",
+            "other": "d[1]"}]}]})"}});
+    } catch (const eng::LoadError& e) {
+        message = e.what();
+    }
+    EXPECT_NE(message.find("no object \"d[1]\""), std::string::npos) << message;
+}
+
 TEST_F(EngineTest, AudioSourcesCountTheirPlayCallsInTheDump) {
     start({{"s", R"({"objects": [{"name": "a", "components": [{"type": "AudioSource",
         "clip": "click"}]}]})"}});

@@ -157,17 +157,17 @@ TEST_F(PurchasePanelsTest, APickRaisesOnlyItsOwnFlagAndOnlyWhileItIsNotBought) {
 TEST_F(PurchasePanelsTest, PurchasesPayTheirPriceOnceAndClickAlways) {
     struct Case {
         const char* name;
-        void (game::SelectionMenu::*buy)();
+        std::function<void(game::SelectionMenu&)> buy;
         const char* key;
         int coins, coinsAfter;
         const char* storedBefore;
         const char* storedAfter;
     };
     const Case cases[] = {
-        {"MP5 at its price", &game::SelectionMenu::Get_MP5_click, "weponmp5", 500, 0, "", "True"},
-        {"M4 short", &game::SelectionMenu::Get_M4_click, "weponm6", 999, 999, "", ""},
-        {"sniper", &game::SelectionMenu::Getsniper_click, "weponsniper", 2000, 500, "", "True"},
-        {"sniper bought before", &game::SelectionMenu::Getsniper_click, "weponsniper", 2000, 2000,
+        {"MP5 at its price", [](auto& m) { m.Get_MP5_click(); }, "weponmp5", 500, 0, "", "True"},
+        {"M4 short", [](auto& m) { m.Get_M4_click(); }, "weponm6", 999, 999, "", ""},
+        {"sniper", [](auto& m) { m.Getsniper_click(); }, "weponsniper", 2000, 500, "", "True"},
+        {"sniper bought before", [](auto& m) { m.Getsniper_click(); }, "weponsniper", 2000, 2000,
          "True", "True"},
     };
     for (const Case& c : cases) {
@@ -176,7 +176,7 @@ TEST_F(PurchasePanelsTest, PurchasesPayTheirPriceOnceAndClickAlways) {
             s.setInt("coins", c.coins);
             if (*c.storedBefore) s.setString(c.key, c.storedBefore);
         });
-        (menu->*c.buy)();
+        c.buy(*menu);
         EXPECT_EQ(store().getInt("coins"), c.coinsAfter);
         EXPECT_EQ(store().getString(c.key), c.storedAfter);
         EXPECT_EQ(get<eng::AudioSource>("Main Camera")->plays(), 1);

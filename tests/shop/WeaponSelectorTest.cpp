@@ -87,7 +87,7 @@ TEST_F(WeaponSelectorTest, StartStoresTheFreeGunsAndOnlyEverHidesTheFirstThreeBu
 
 TEST_F(WeaponSelectorTest, ShowingAGunSetsItsNamePictureBadgeAndButtons) {
     struct Case {
-        void (game::WeaponSelector::*show)();
+        std::function<void(game::WeaponSelector&)> show;
         const char* name;
         int picture;         // index into kPictures
         int button;          // index into kGetButtons, -1 for none
@@ -95,19 +95,19 @@ TEST_F(WeaponSelectorTest, ShowingAGunSetsItsNamePictureBadgeAndButtons) {
         const char* sprite;  // the badge afterwards
     };
     const Case cases[] = {
-        {&game::WeaponSelector::M4, "Modern M4", 0, 0, "REQUIRED COINS: 1200", "Not_equiped"},
-        {&game::WeaponSelector::AK_47, "Modern AK47", 1, 1, "Watch Video to get weapon",
+        {[](auto& w) { w.M4(); }, "Modern M4", 0, 0, "REQUIRED COINS: 1200", "Not_equiped"},
+        {[](auto& w) { w.AK_47(); }, "Modern AK47", 1, 1, "Watch Video to get weapon",
          "Not_equiped"},
-        {&game::WeaponSelector::Sniper, "Modern SNIPER", 2, -1, "", "equiped"},  // owned below
-        {&game::WeaponSelector::Shot_Gun, "Modern SHOT GUN", 3, 3, "REQUIRED COINS: 900",
+        {[](auto& w) { w.Sniper(); }, "Modern SNIPER", 2, -1, "", "equiped"},  // owned below
+        {[](auto& w) { w.Shot_Gun(); }, "Modern SHOT GUN", 3, 3, "REQUIRED COINS: 900",
          "Not_equiped"},
-        {&game::WeaponSelector::M1991, "Modern M1911", 4, -1, "", "equiped"},
-        {&game::WeaponSelector::MP5, "Modern MP5", 5, -1, "", "equiped"},
+        {[](auto& w) { w.M1991(); }, "Modern M1911", 4, -1, "", "equiped"},
+        {[](auto& w) { w.MP5(); }, "Modern MP5", 5, -1, "", "equiped"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         open([](eng::PreferenceStore& s) { s.setString("Sniper", "Eqsniper"); });
-        (selector->*c.show)();
+        c.show(*selector);
         EXPECT_EQ(text("weapon_name"), c.name);
         for (int i = 0; i < 6; ++i)
             EXPECT_EQ(shown(kPictures[i]), i == c.picture) << kPictures[i];

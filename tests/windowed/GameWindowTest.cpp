@@ -318,7 +318,7 @@ TEST_F(GameWindow, ShopScreensShowTheirPartsInLandscapeAndInPortrait) {
         {"weaponPannel",
          "",
          {{"TitleBanner", orange, 600},
-          {"Pistol", metal, 80},
+          {"weapons_objects", metal, 80},
           {"Next", buttonFace, 500},
           {"Equiped_weapon", green, 600},
           {"StartGameNow", buttonFace, 500},

@@ -228,6 +228,18 @@ SceneObject* SceneBuilder::findObject(const std::string& nameOrPath) const {
     if (slash == std::string::npos) {
         for (SceneObject* o : *pool)
             if (o->name() == nameOrPath) return o;
+        // "name[2]": the third object of that name, in scene order (objects that share a
+        // name, as the elements of a list of display objects do).
+        size_t open = nameOrPath.rfind('[');
+        if (open == std::string::npos || nameOrPath.back() != ']' || open + 2 >= nameOrPath.size())
+            return nullptr;
+        const std::string digits = nameOrPath.substr(open + 1, nameOrPath.size() - open - 2);
+        if (digits.size() > 6 || digits.find_first_not_of("0123456789") != std::string::npos)
+            return nullptr;
+        size_t wanted = std::stoul(digits);
+        const std::string base = nameOrPath.substr(0, open);
+        for (SceneObject* o : *pool)
+            if (o->name() == base && wanted-- == 0) return o;
         return nullptr;
     }
     // A path starts at a root of the pool: a scene root, or the instance's own root.
