@@ -405,6 +405,52 @@ TEST_F(Kits, ScorePopupsAreRecordedWithTheirGameTime) {
 
 }  // namespace
 
+// --- crowds ----------------------------------------------------------------------------
+
+namespace {
+
+// Places one instance of its template on its first frame.
+class Spawner : public eng::Component {
+public:
+    const eng::ObjectTemplate* what = nullptr;
+    eng::Vec3 at;
+    bool done = false;
+    void onFrame() override {
+        if (!done) engine().instantiate(*what, at, eng::Quat::identity());
+        done = true;
+    }
+};
+
+class Crowds : public testing_support::EngineFixture {
+protected:
+    void registerTypes(eng::Registry& r) override {
+        r.add<Spawner>("Spawner").field("what", &Spawner::what).field("at", &Spawner::at);
+    }
+};
+
+// Creatures keep apart through a grid filled once a frame (here by Early, first in scene
+// order); one made later in the frame must reach it at once, so Late, 0.6 m from the
+// newcomer, gives way that same frame. No player and no speed: only the parting moves them.
+TEST_F(Crowds, ACreatureMadeDuringTheFrameIsKeptApartFromInThatFrame) {
+    const std::string still = R"({"type": "CreatureAI", "speed": 0})";
+    start(R"({"objects": [
+      {"name": "Early", "position": [-20, 1, 20], "components": [)" +
+              still + R"(]},
+      {"name": "Spawner", "components": [
+        {"type": "Spawner", "what": "Newcomer", "at": [20.6, 1, 20]}]},
+      {"name": "Late", "position": [20, 1, 20], "components": [)" +
+              still + R"(]}
+    ]})",
+          {{"Newcomer", R"({"object": {"name": "Newcomer", "components": [)" + still + "]}}"}});
+    frames(1);
+    ASSERT_NE(obj("Newcomer(Clone)"), nullptr);
+    // Pushed by the overlap (1.2 - 0.6 m) times the share of it undone in one frame (6/60).
+    EXPECT_NEAR(obj("Late")->position().x, 20 - 0.06f, 1e-4f);
+    EXPECT_FLOAT_EQ(obj("Early")->position().x, -20);
+}
+
+}  // namespace
+
 // --- tween -----------------------------------------------------------------------------
 
 namespace {

@@ -2,6 +2,7 @@
 // of both objects in the world's order, bodies go with their colliders, and the queries
 // answer in objects.
 #include <algorithm>
+#include <functional>
 
 #include "EngineFixture.h"
 #include "eng/Collider.h"
@@ -61,6 +62,58 @@ TEST_F(PhysicsObjects, TriggerContactsFollowTheObjectAndReachBothSidesInOrder) {
     frames(1);
     EXPECT_EQ(gContacts,
               (std::vector<std::string>{"volume exit Ball", "ball exit Volume trigger"}));
+}
+
+// Bodies are refreshed only for objects that moved: a move through a parent, a local
+// position or a turn must reach the world all the same.
+TEST_F(PhysicsObjects, ObjectsMovedByCodeMoveTheirBodiesByEveryRoute) {
+    start(R"({"objects": [
+      {"name": "Rig", "position": [5, 0, 0], "children": [
+        {"name": "Crate", "components": [{"type": "BoxCollider"}]}]},
+      {"name": "Post", "position": [-5, 0, 0], "components": [{"type": "BoxCollider"}]},
+      {"name": "Beam", "position": [0, 0, -10], "components": [
+        {"type": "BoxCollider", "size": [1, 1, 6]}]}
+    ]})");
+    frames(2);
+    struct Case {
+        const char* what;
+        std::function<void()> move;
+        eng::Vec3 from, direction;
+        const char* hit;
+        float distance;
+    };
+    const Case cases[] = {
+        {"the parent moved",
+         [&] {
+             obj("Rig")->setPosition({0, 0, 5});
+         },
+         {0, 0, 0},
+         {0, 0, 1},
+         "Crate",
+         4.5f},
+        {"a local position set",
+         [&] {
+             obj("Post")->setLocalPosition({0, 0, 3});
+         },
+         {0, 0, 0},
+         {0, 0, 1},
+         "Post",
+         2.5f},
+        {"turned a quarter",
+         [&] { obj("Beam")->setRotation(eng::Quat::fromYawPitchRoll(90, 0)); },
+         {-10, 0, -10},
+         {1, 0, 0},
+         "Beam",
+         7.0f},
+    };
+    for (const Case& c : cases) {
+        c.move();
+        frames(1);
+        auto hit = physics->raycast(c.from, c.direction, 50);
+        ASSERT_TRUE(hit) << c.what;
+        EXPECT_EQ(hit->object->name(), c.hit) << c.what;
+        EXPECT_NEAR(hit->distance, c.distance, 1e-3f) << c.what;
+    }
 }
 
 TEST_F(PhysicsObjects, ADestroyedColliderTakesItsBodyAndReportsNothingMore) {

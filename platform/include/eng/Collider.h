@@ -10,6 +10,8 @@
 
 namespace eng {
 
+class Rigidbody;
+
 class Collider : public Component {
 public:
     Vec3 center;  // shape centre in the object's local frame
@@ -28,6 +30,13 @@ public:
 private:
     friend class PhysicsSystem;
     BodyId body_ = kNoBody;
+    // What the physics system last gave the body, so unchanged objects cost a compare.
+    bool bodyEnabled_ = false;
+    int bodyLayer_ = 0;
+    uint64_t bodyPoseStamp_ = 0;
+    // The object's Rigidbody, looked up again only when the object gains components.
+    const Rigidbody* rigidbody_ = nullptr;
+    size_t componentsSeen_ = 0;
 };
 
 class BoxCollider : public Collider {

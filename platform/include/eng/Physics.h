@@ -25,6 +25,7 @@
 namespace eng {
 
 class Collider;
+class Rigidbody;
 
 struct ObjectHit {
     SceneObject* object = nullptr;
@@ -83,6 +84,8 @@ public:
     void colliderDestroyed(Collider& collider);
 
 private:
+    // The collider's object's Rigidbody, looked up again only when the object gained components.
+    static const Rigidbody* rigidbodyOf(Collider& collider);
     void makeBody(Collider& collider);
     void deliver(const ContactEvent& event);
 

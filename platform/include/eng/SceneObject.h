@@ -39,9 +39,18 @@ public:
     Vec3 localPosition() const { return localPosition_; }
     Quat localRotation() const { return localRotation_; }
     Vec3 localScale() const { return localScale_; }
-    void setLocalPosition(Vec3 p) { localPosition_ = p; }
-    void setLocalRotation(Quat q) { localRotation_ = q.normalized(); }
-    void setLocalScale(Vec3 s) { localScale_ = s; }
+    void setLocalPosition(Vec3 p) {
+        localPosition_ = p;
+        moved();
+    }
+    void setLocalRotation(Quat q) {
+        localRotation_ = q.normalized();
+        moved();
+    }
+    void setLocalScale(Vec3 s) {
+        localScale_ = s;
+        moved();
+    }
     Vec3 position() const;
     Quat rotation() const;
     void setPosition(Vec3 world);
@@ -50,6 +59,9 @@ public:
     Vec3 right() const { return rotation().right(); }
     Vec3 up() const { return rotation().up(); }
     void lookAt(Vec3 worldTarget);
+    // Grows whenever this object or a parent moved, turned, was scaled or re-parented: a
+    // value seen before means the world pose is the one seen then.
+    uint64_t poseStamp() const;
     // Moves by a world offset.
     void translate(Vec3 worldOffset) { setPosition(position() + worldOffset); }
 
@@ -107,6 +119,8 @@ private:
     // Recomputes the cached activeInScene of this object and everything below it, and the
     // live flags of their components.
     void refreshActive();
+    void moved() { moveStamp_ = ++moveClock_; }
+    static inline uint64_t moveClock_ = 0;
 
     Scene* scene_;
     std::string name_;
@@ -118,6 +132,7 @@ private:
     Vec3 localPosition_;
     Quat localRotation_;
     Vec3 localScale_{1, 1, 1};
+    uint64_t moveStamp_ = ++moveClock_;
     SceneObject* parent_ = nullptr;
     std::vector<SceneObject*> children_;
     std::vector<std::unique_ptr<Component>> components_;

@@ -62,7 +62,15 @@ Quat SceneObject::rotation() const {
     return parent_ ? (parent_->rotation() * localRotation_).normalized() : localRotation_;
 }
 
+uint64_t SceneObject::poseStamp() const {
+    uint64_t stamp = moveStamp_;
+    for (const SceneObject* p = parent_; p; p = p->parent_)
+        stamp = std::max(stamp, p->moveStamp_);
+    return stamp;
+}
+
 void SceneObject::setPosition(Vec3 world) {
+    moved();
     if (!parent_) {
         localPosition_ = world;
         return;
@@ -74,6 +82,7 @@ void SceneObject::setPosition(Vec3 world) {
 }
 
 void SceneObject::setRotation(Quat world) {
+    moved();
     localRotation_ =
         parent_ ? (parent_->rotation().inverse() * world).normalized() : world.normalized();
 }
@@ -97,6 +106,7 @@ void SceneObject::setParent(SceneObject* parent) {
     parent_ = parent;
     if (parent_) parent_->children_.push_back(this);
     refreshActive();
+    moved();
     setPosition(wp);
     setRotation(wr);
 }

@@ -1,9 +1,11 @@
 #include "eng/kits/CreatureAI.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <nlohmann/json.hpp>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "eng/Collider.h"
@@ -24,51 +26,115 @@ constexpr float kDeathWaitSeconds = 2;
 constexpr float kPersonalSpace = 1.2f;  // metres kept between two living creatures
 constexpr float kPartingRate = 6;       // share of the overlap undone per second
 
-// The creatures of the running scene in scene order, and the player they go for, gathered
-// once a frame rather than by every creature over every object. Within a frame objects only
-// join a scene, at its end; they leave at the frame's end, and a creature that goes empties
-// the list.
-struct Flock {
+// Creatures keep apart from those within kPersonalSpace. They are kept in a grid of cells
+// this wide, filled once a frame; a creature that moves itself is put in its new cell at once.
+// A cell twice the personal space leaves a creature moved by other code a metre of slack
+// within the frame before a neighbour could miss it.
+constexpr float kCellSize = 2 * kPersonalSpace;
+
+// Every created creature in scene order, the grid of their cells, and the player they go for
+// (looked up once a frame). A creature made during a frame joins at once, so those after it
+// keep apart from it that same frame, as they did when every creature scanned the scene.
+struct Crowd {
+    std::vector<CreatureAI*> members;
     const Scene* scene = nullptr;
     uint64_t frame = 0;
-    size_t scanned = 0;  // objects of the scene looked at so far
-    std::vector<const CreatureAI*> creatures;
+    bool gridBuilt = false;
+    std::unordered_map<uint64_t, std::vector<CreatureAI*>> cells;
     bool playerLooked = false;
     SceneObject* player = nullptr;
+    std::vector<CreatureAI*> near;  // reused by every query
 };
-Flock gFlock;
+Crowd gCrowd;
 
-Flock& flockOf(Engine& engine) {
-    const Scene& scene = engine.scene();
-    const uint64_t frame = engine.time().frameCount();
-    if (gFlock.scene != &scene || gFlock.frame != frame) gFlock = {&scene, frame, 0, {}};
-    return gFlock;
+// Cells are numbered by whole cell widths, clamped far below this; a creature at no finite
+// place gets a cell of its own that no search reaches.
+constexpr uint64_t kNowhere = (uint64_t{0x80000000u} << 32) | 0x80000000u;
+
+uint64_t cellOf(const Vec3& p) {
+    if (!std::isfinite(p.x) || !std::isfinite(p.z)) return kNowhere;
+    auto axis = [](float v) {
+        return static_cast<uint32_t>(
+            static_cast<int32_t>(std::clamp(std::floor(v / kCellSize), -1e9f, 1e9f)));
+    };
+    return (uint64_t{axis(p.x)} << 32) | axis(p.z);
 }
 
-const std::vector<const CreatureAI*>& creaturesOf(Engine& engine) {
-    Flock& flock = flockOf(engine);
-    const auto& objects = flock.scene->objects();
-    for (; flock.scanned < objects.size(); ++flock.scanned)
-        if (const auto* c = objects[flock.scanned]->get<CreatureAI>()) flock.creatures.push_back(c);
-    return flock.creatures;
+// The crowd of this frame: a new frame (or scene) clears the grid and the player.
+Crowd& crowdOf(Engine& engine) {
+    const Scene* scene = &engine.scene();
+    const uint64_t frame = engine.time().frameCount();
+    if (gCrowd.scene != scene || gCrowd.frame != frame) {
+        gCrowd.scene = scene;
+        gCrowd.frame = frame;
+        gCrowd.gridBuilt = false;
+        gCrowd.playerLooked = false;
+    }
+    return gCrowd;
 }
 
 // The first active object tagged "Player", looked up again only when the one found earlier
 // in the frame no longer answers to that.
 SceneObject* playerOf(Engine& engine) {
-    Flock& flock = flockOf(engine);
-    SceneObject* p = flock.player;
-    if (!flock.playerLooked ||
+    Crowd& crowd = crowdOf(engine);
+    SceneObject* p = crowd.player;
+    if (!crowd.playerLooked ||
         (p && (p->tag() != "Player" || p->destroyPending() || !p->activeInScene()))) {
-        flock.player = engine.findWithTag("Player");
-        flock.playerLooked = true;
+        crowd.player = engine.findWithTag("Player");
+        crowd.playerLooked = true;
     }
-    return flock.player;
+    return crowd.player;
 }
 }  // namespace
 
+void CreatureAI::enterCell(uint64_t cell) {
+    if (inGrid_ && cell_ == cell) return;
+    leaveCell();
+    gCrowd.cells[cell].push_back(this);
+    cell_ = cell;
+    inGrid_ = true;
+}
+
+void CreatureAI::leaveCell() {
+    if (!inGrid_) return;
+    inGrid_ = false;
+    auto it = gCrowd.cells.find(cell_);
+    if (it == gCrowd.cells.end()) return;
+    auto& v = it->second;
+    v.erase(std::remove(v.begin(), v.end(), this), v.end());
+}
+
+// The grid of this frame, filled on its first use.
+void CreatureAI::fillGrid() {
+    Crowd& crowd = crowdOf(engine());
+    if (crowd.gridBuilt) return;
+    crowd.gridBuilt = true;
+    // Cells keep their storage from frame to frame; a crowd that wandered far starts afresh.
+    if (crowd.cells.size() > 4 * crowd.members.size() + 64) crowd.cells.clear();
+    for (auto& [key, list] : crowd.cells)
+        list.clear();
+    for (CreatureAI* c : crowd.members) {
+        c->inGrid_ = false;
+        c->enterCell(cellOf(c->object().position()));
+    }
+}
+
+void CreatureAI::onCreated() {
+    auto& m = gCrowd.members;
+    auto at = std::upper_bound(m.begin(), m.end(), order(),
+                               [](uint64_t o, const CreatureAI* c) { return o < c->order(); });
+    m.insert(at, this);
+    // Joining a frame whose grid is filled: into its cell at once.
+    if (gCrowd.gridBuilt && gCrowd.scene == &engine().scene() &&
+        gCrowd.frame == engine().time().frameCount())
+        enterCell(cellOf(object().position()));
+}
+
 void CreatureAI::onDestroyed() {
-    gFlock = {};
+    leaveCell();
+    auto& m = gCrowd.members;
+    m.erase(std::remove(m.begin(), m.end(), this), m.end());
+    gCrowd.playerLooked = false;
 }
 
 SceneObject* CreatureAI::target() const {
@@ -139,9 +205,26 @@ void CreatureAI::moveToward(const Vec3& point, float step) {
 // Creatures that come out of one spawn point, or close in on the player together, spread
 // out instead of standing inside each other.
 void CreatureAI::keepApart(float dt) {
+    fillGrid();
     const Vec3 here = object().position();
+    const uint64_t cell = cellOf(here);
+    enterCell(cell);  // where its own step took it
+    // The creatures of the cells around, in scene order: the pushes add up as they always did.
+    std::vector<CreatureAI*>& near = gCrowd.near;
+    near.clear();
+    if (cell != kNowhere) {
+        const auto cx = static_cast<uint32_t>(cell >> 32), cz = static_cast<uint32_t>(cell);
+        for (uint32_t dx : {~0u, 0u, 1u})
+            for (uint32_t dz : {~0u, 0u, 1u}) {
+                auto it = gCrowd.cells.find((uint64_t{cx + dx} << 32) | uint32_t(cz + dz));
+                if (it != gCrowd.cells.end())
+                    near.insert(near.end(), it->second.begin(), it->second.end());
+            }
+    }
+    std::sort(near.begin(), near.end(),
+              [](const CreatureAI* a, const CreatureAI* b) { return a->order() < b->order(); });
     Vec3 push;
-    for (const CreatureAI* other : creaturesOf(engine())) {
+    for (const CreatureAI* other : near) {
         if (other == this || other->dead() || !other->live()) continue;
         Vec3 away = here - other->object().position();
         if (!flying) away.y = 0;
@@ -152,7 +235,10 @@ void CreatureAI::keepApart(float dt) {
             away = Quat::fromYawPitchRoll(float((object().id() * 97u) % 360u), 0).forward();
         push += away.normalized() * (kPersonalSpace - d);
     }
-    if (push.length() > 0) object().translate(push * std::min(1.0f, kPartingRate * dt));
+    if (push.length() > 0) {
+        object().translate(push * std::min(1.0f, kPartingRate * dt));
+        enterCell(cellOf(object().position()));
+    }
 }
 
 void CreatureAI::wander(float dt) {

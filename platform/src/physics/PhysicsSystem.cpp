@@ -73,9 +73,18 @@ bool PhysicsSystem::hasCapsuleCollider(const SceneObject& object) {
 
 // --- bodies ----------------------------------------------------------------------------
 
+const Rigidbody* PhysicsSystem::rigidbodyOf(Collider& c) {
+    const auto& comps = c.object().components();
+    if (comps.size() != c.componentsSeen_) {
+        c.rigidbody_ = c.object().get<Rigidbody>();
+        c.componentsSeen_ = comps.size();
+    }
+    return c.rigidbody_;
+}
+
 void PhysicsSystem::makeBody(Collider& c) {
     SceneObject& o = c.object();
-    const Rigidbody* rb = o.get<Rigidbody>();
+    const Rigidbody* rb = rigidbodyOf(c);
     BodyDesc d;
     d.shape = c.shape();
     d.position = o.position();
@@ -88,6 +97,9 @@ void PhysicsSystem::makeBody(Collider& c) {
     d.layer = o.layer();
     try {
         c.body_ = world_.add(d);
+        c.bodyEnabled_ = true;
+        c.bodyLayer_ = d.layer;
+        c.bodyPoseStamp_ = o.poseStamp();
         colliders_[c.body_] = &c;
     } catch (const std::invalid_argument& e) {
         engine_.logLine("physics: object \"" + o.name() + "\", " + c.typeName() +
@@ -109,11 +121,15 @@ void PhysicsSystem::colliderLive(Collider& c) {
         return;
     }
     world_.setPose(c.body_, c.object().position(), c.object().rotation());
+    c.bodyPoseStamp_ = c.object().poseStamp();
     world_.setEnabled(c.body_, true);
+    c.bodyEnabled_ = true;
 }
 
 void PhysicsSystem::colliderStoppedLive(Collider& c) {
-    if (c.body_ != kNoBody) world_.setEnabled(c.body_, false);
+    if (c.body_ == kNoBody) return;
+    world_.setEnabled(c.body_, false);
+    c.bodyEnabled_ = false;
 }
 
 void PhysicsSystem::colliderDestroyed(Collider& c) {
@@ -135,19 +151,29 @@ void PhysicsSystem::colliderDestroyed(Collider& c) {
 
 void PhysicsSystem::beforeFrameStep(Engine& engine) {
     const float dt = engine.time().frameTime();
+    // Only what changed since the last step reaches the world: most objects stand still.
     for (auto& [id, c] : colliders_) {
         SceneObject& o = c->object();
-        bool live = c->live();
-        if (world_.enabled(id) != live) world_.setEnabled(id, live);
+        const bool live = c->live();
+        if (c->bodyEnabled_ != live) {
+            world_.setEnabled(id, live);
+            c->bodyEnabled_ = live;
+        }
         if (!live) continue;
-        if (world_.layer(id) != o.layer()) world_.setLayer(id, o.layer());
+        if (c->bodyLayer_ != o.layer()) {
+            world_.setLayer(id, o.layer());
+            c->bodyLayer_ = o.layer();
+        }
+        const uint64_t stamp = o.poseStamp();
+        if (stamp == c->bodyPoseStamp_) continue;
+        c->bodyPoseStamp_ = stamp;
         world_.setPose(id, o.position(), o.rotation());
     }
 
     world_.step(dt);
 
     for (auto& [id, c] : colliders_) {
-        const Rigidbody* rb = c->object().get<Rigidbody>();
+        const Rigidbody* rb = rigidbodyOf(*c);
         if (!rb || !rb->dynamic() || !c->live()) continue;
         c->object().setPosition(world_.position(id));
         c->object().setRotation(world_.rotation(id));

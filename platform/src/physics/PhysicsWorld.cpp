@@ -119,7 +119,12 @@ struct PhysicsWorld::Impl {
     PairMap collisionPairs;  // (smaller id, larger id)
     std::vector<ContactEvent> events;
 
-    Impl() { world.setGravity({0, kGravity, 0}); }
+    Impl() {
+        world.setGravity({0, kGravity, 0});
+        // Bounding boxes are refreshed for awake bodies only: Bullet keeps static bodies
+        // asleep, and setPose refreshes the box of every body it moves.
+        world.setForceUpdateAllAabbs(false);
+    }
     ~Impl() {
         for (auto& [id, b] : bodies)
             if (b.enabled) world.removeRigidBody(b.rigid.get());

@@ -39,6 +39,7 @@ public:
     void receiveDamage(float amount, SceneObject* attacker, bool melee) override;
     bool takesDamage() const override { return !dead(); }
 
+    void onCreated() override;
     void onStarted() override;
     void onFrame() override;
     void onDestroyed() override;
@@ -51,6 +52,10 @@ private:
     void moveToward(const Vec3& point, float step);
     void wander(float dt);
     void keepApart(float dt);
+    // The crowd's grid (CreatureAI.cpp): this frame's cells, and moving between them.
+    void fillGrid();
+    void enterCell(uint64_t cell);
+    void leaveCell();
     void showDamageNumber(int amount);
     Routine dying();
 
@@ -58,6 +63,8 @@ private:
     float cooldownLeft_ = 0;
     float wanderTurnLeft_ = 0;
     float wanderHeading_ = 0;
+    uint64_t cell_ = 0;
+    bool inGrid_ = false;
 };
 
 }  // namespace eng::kits
