@@ -407,3 +407,135 @@ TEST(GameWithoutDisplay, PrintsOneLineSuggestingHeadlessAndExitsWithTwo) {
         EXPECT_NE(text.find("--headless"), std::string::npos) << c.name << ": " << text;
     }
 }
+
+// --- combat ------------------------------------------------------------------------------
+
+namespace {
+
+// Where a world point lands in a 1280x720 shot taken from the dumped "Main Camera" (level view,
+// no pitch; the camera's 60 degree vertical field of view).
+struct ScreenPoint {
+    float x, y;
+    bool inFront;
+};
+ScreenPoint project(const nlohmann::json& dump, std::array<float, 3> p) {
+    const auto& cam = dump["objects"]["Main Camera"];
+    const float yaw = cam["yaw"].get<float>() * 3.14159265f / 180;
+    const float rx = p[0] - cam["position"][0].get<float>();
+    const float ry = p[1] - cam["position"][1].get<float>();
+    const float rz = p[2] - cam["position"][2].get<float>();
+    const float x = rx * std::cos(yaw) - rz * std::sin(yaw);
+    const float z = rx * std::sin(yaw) + rz * std::cos(yaw);
+    const float k = 360 / std::tan(30 * 3.14159265f / 180);
+    return {640 + x / z * k, 360 - ry / z * k, z > 0.2f};
+}
+
+std::array<float, 3> positionOf(const nlohmann::json& entry, float lift = 0) {
+    return {entry["position"][0].get<float>(), entry["position"][1].get<float>() + lift,
+            entry["position"][2].get<float>()};
+}
+
+nlohmann::json readDump(const fs::path& file) {
+    std::ifstream in(file);
+    return nlohmann::json::parse(in);
+}
+
+fs::path shotDir(const std::string& name) {
+    return fs::path(TARN_TEST_OUTPUT_DIR) / name;
+}
+
+const char* kLevel1Combat =
+    "--frames 40 --start-scene \"snow green\" --static LevelsController.levelNo=1";
+
+}  // namespace
+
+// A launched rocket shows its orange body where its dumped position projects, off the
+// crosshair's line.
+TEST_F(GameWindow, ARocketInFlightShowsWhereItIs) {
+    const fs::path dump = shotDir("rocket") / "frame.json";
+    GameShot shot("rocket",
+                  "--frames 25 --start-scene \"snow green\" --static LevelsController.levelNo=1",
+                  "0 ads vendor fill_rate 0\n5 key 5 press\n8 aim 20 0\n10 fire down\n"
+                  "11 fire up\n24 dump \"" +
+                      dump.string() + "\"\n");
+    ASSERT_TRUE(shot.loaded) << "exit " << shot.code << ": " << shot.log;
+    const nlohmann::json d = readDump(dump);
+    const nlohmann::json* flying = nullptr;
+    for (const auto& r : d["objects"]["Rocket(Clone)"])
+        if (r["active"] == true) flying = &r;
+    ASSERT_NE(flying, nullptr);
+    const ScreenPoint at = project(d, positionOf(*flying));
+    ASSERT_TRUE(at.inFront);
+    auto rocketOrange = [](uint8_t r, uint8_t g, uint8_t b) {
+        return r > 150 && g < r * 0.8f && b < r * 0.45f;
+    };
+    const int x = static_cast<int>(at.x), y = static_cast<int>(at.y);
+    EXPECT_GT(shot.image.count(x - 25, y - 25, x + 25, y + 25, rocketOrange), 8);
+    EXPECT_EQ(shot.image.count(x - 300, 0, x - 100, 300, rocketOrange), 0) << "nowhere else";
+}
+
+// An explosion is a bright ball that swells where it went off, and is gone after its 2 s.
+TEST_F(GameWindow, AnExplosionGlowsWhereItIsThenFades) {
+    auto bright = [](uint8_t r, uint8_t g, uint8_t b) { return r > 220 && g > 120 && b < 150; };
+    const std::string spawn =
+        "0 ads vendor fill_rate 0\n5 spawn \"Explosion\" 0 0 8 near \"Main Camera\"\n";
+    GameShot early("explosion",
+                   "--frames 30 --start-scene \"snow green\" --static LevelsController.levelNo=1",
+                   spawn);
+    ASSERT_TRUE(early.loaded) << "exit " << early.code << ": " << early.log;
+    EXPECT_GT(early.image.count(540, 260, 740, 460, bright), 3000) << "round the view's centre";
+    EXPECT_LT(early.image.count(0, 0, 200, 200, bright), 10);
+    GameShot late("explosion-late",
+                  "--frames 200 --start-scene \"snow green\" --static LevelsController.levelNo=1",
+                  spawn + "190 dump \"" + (shotDir("explosion-late") / "d.json").string() + "\"\n");
+    ASSERT_TRUE(late.loaded) << "exit " << late.code << ": " << late.log;
+    if (readDump(shotDir("explosion-late") / "d.json")["game_time"].get<double>() > 2.5) {
+        EXPECT_LT(late.image.count(540, 260, 740, 460, bright), 50) << "faded out";
+    }
+}
+
+// The weapon HUD at the start of a level: the rifle's picture and its "600/30".
+TEST_F(GameWindow, TheHudShowsTheWeaponInHandAndItsCounter) {
+    GameShot shot("hud", kLevel1Combat, "0 ads vendor fill_rate 0\n");
+    ASSERT_TRUE(shot.loaded) << "exit " << shot.code << ": " << shot.log;
+    const ScreenImage& img = shot.image;
+    PixelRect counter = rectOf("snow green", "bullet_counter");
+    EXPECT_GT(img.count(counter.x0, counter.y0, counter.x1, counter.y1, whitish), 40) << "600/30";
+    // The rifle's picture: its wooden stock and steel, neither sky nor snow.
+    PixelRect icon = rectOf("snow green", "AK47Image");
+    auto wood = [](uint8_t r, uint8_t g, uint8_t b) { return r > 120 && r > g + 30 && g > b; };
+    EXPECT_GT(img.count(icon.x0, icon.y0, icon.x1, icon.y1, wood), 100);
+    // The fire-mode button says MANUAL: white text on a button face.
+    PixelRect mode = rectOf("snow green", "Manual");
+    EXPECT_GT(img.count(mode.x0, mode.y0, mode.x1, mode.y1, whitish), 30);
+}
+
+// The companion (blue clothes) and the turret (grey steel) stand where the dump puts them.
+TEST_F(GameWindow, TheFollowerAndTheTurretShowWhereTheyStand) {
+    // Both in the dark, steely shades the light leaves them in: blue clothes, grey steel.
+    using Shade = bool (*)(uint8_t, uint8_t, uint8_t);
+    Shade clothes = [](uint8_t r, uint8_t g, uint8_t b) { return b < 170 && b > r + 15 && b >= g; };
+    Shade steel = [](uint8_t r, uint8_t g, uint8_t b) {
+        return r < 120 && std::abs(int(r) - int(g)) < 12 && b >= r && b < r + 25;
+    };
+    const struct {
+        const char* name;
+        const char* object;
+        int yaw;
+        Shade shade;
+        float lift;
+    } cases[] = {{"follower", "Follower", 143, clothes, 1.1f},
+                 {"turret", "Turret", -85, steel, 1.0f}};
+    for (const auto& c : cases) {
+        const fs::path dump = shotDir(c.name) / "frame.json";
+        GameShot shot(c.name, kLevel1Combat,
+                      "0 ads vendor fill_rate 0\n2 aim " + std::to_string(c.yaw) +
+                          " 0\n39 dump \"" + dump.string() + "\"\n");
+        ASSERT_TRUE(shot.loaded) << c.name << ": exit " << shot.code << ": " << shot.log;
+        const nlohmann::json d = readDump(dump);
+        const ScreenPoint at = project(d, positionOf(d["objects"][c.object], c.lift));
+        ASSERT_TRUE(at.inFront) << c.name;
+        const int x = static_cast<int>(at.x), y = static_cast<int>(at.y);
+        EXPECT_GT(shot.image.count(x - 20, y - 20, x + 20, y + 20, c.shade), 60) << c.name;
+    }
+}

@@ -11,7 +11,7 @@
 using namespace eng::windowed;
 
 TEST(SoundSynth, MakesEveryGameSoundTheSameWayEachTime) {
-    ASSERT_EQ(SoundSynth::names().size(), 8u);
+    ASSERT_EQ(SoundSynth::names().size(), 11u);
     for (const std::string& name : SoundSynth::names()) {
         std::vector<int16_t> a = SoundSynth::make(name), b = SoundSynth::make(name);
         ASSERT_FALSE(a.empty()) << name;
@@ -74,7 +74,8 @@ protected:
         sound = SoundOutput::open(error);
         ASSERT_TRUE(sound) << error;
         std::vector<std::string> problems;
-        ASSERT_EQ(sound->loadFolder(TARN_SOUNDS_DIR, problems), 8);
+        ASSERT_EQ(sound->loadFolder(TARN_SOUNDS_DIR, problems),
+                  static_cast<int>(SoundSynth::names().size()));
         EXPECT_TRUE(problems.empty());
     }
     std::unique_ptr<SoundOutput> sound;

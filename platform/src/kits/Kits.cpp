@@ -8,6 +8,7 @@
 #include "eng/kits/BreakableProp.h"
 #include "eng/kits/CameraLook.h"
 #include "eng/kits/ClimbingTrigger.h"
+#include "eng/kits/EffectFlash.h"
 #include "eng/kits/CreatureAI.h"
 #include "eng/kits/DecalFader.h"
 #include "eng/kits/ExplosiveProp.h"
@@ -106,6 +107,9 @@ void registerKits(Registry& r) {
     r.add<ClimbingTrigger>(ClimbingTrigger::kTypeName)
         .field("climbSpeed", &ClimbingTrigger::climbSpeed);
     r.add<AmmoSupply>(AmmoSupply::kTypeName);
+    r.add<EffectFlash>(EffectFlash::kTypeName)
+        .field("seconds", &EffectFlash::seconds)
+        .field("maxRadius", &EffectFlash::maxRadius);
     r.add<SoldierAI>(SoldierAI::kTypeName)
         .field("patrolPoints", &SoldierAI::patrolPoints)
         .field("sightRange", &SoldierAI::sightRange)

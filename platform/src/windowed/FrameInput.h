@@ -24,6 +24,7 @@ struct TouchOverlay {
     Vec2 fireCentre;
     float fireRadius = 0;
     bool firing = false;
+    bool fireShown = true;  // automatic fire hides the button, and it fires nothing then
 };
 
 struct FrameInput {

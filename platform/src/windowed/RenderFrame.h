@@ -149,6 +149,8 @@ struct RenderFrame {
     float uiScale = 1;  // multiplies widget offsets, sizes and font sizes
     std::vector<WidgetDraw> widgets;
     bool crosshair = false;
+    // The touch controls' fire button (hidden in automatic fire).
+    bool fireButtonShown = true;
     std::vector<AdOverlay> overlays;  // drawn above the widgets, last on top
 };
 

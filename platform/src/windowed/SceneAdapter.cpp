@@ -12,7 +12,9 @@
 #include "eng/UiAnimation.h"
 #include "eng/Widgets.h"
 #include "eng/kits/CreatureAI.h"
+#include "eng/kits/EffectFlash.h"
 #include "eng/kits/PlayerWeapon.h"
+#include "eng/kits/ScorePopup.h"
 
 namespace eng::windowed {
 namespace {
@@ -281,6 +283,27 @@ void addShadowOf(const MeshDraw& d, float top, RenderFrame& frame) {
     frame.shadows.push_back({{d.position.x, d.position.y, d.position.z}, radius, 0.35f});
 }
 
+const kits::EffectFlash* liveFlash(const SceneObject& o) {
+    for (const kits::EffectFlash* f : o.getAll<kits::EffectFlash>())
+        if (f->live()) return f;
+    return nullptr;
+}
+
+// An explosion: a bright ball that swells fast, then fades, over the effect's time.
+MeshDraw flashFor(const SceneObject& o, const kits::EffectFlash& flash) {
+    const float p = flash.progress();
+    const float grow = 1 - (1 - p) * (1 - p) * (1 - p);
+    MeshDraw d;
+    d.kind = Primitive::Sphere;
+    d.position = o.position();
+    d.scale = Vec3{1, 1, 1} * (2 * flash.maxRadius * (0.15f + 0.85f * grow));
+    d.colour = {1.0f, 0.85f - 0.45f * p, 0.35f - 0.3f * p, 1 - p};
+    if (const Renderable* r = o.get<Renderable>())
+        d.colour = {r->color.r, r->color.g * (1 - 0.5f * p), r->color.b * (1 - 0.7f * p), 1 - p};
+    d.unlit = true;
+    return d;
+}
+
 void addObjects(Engine& engine, const SceneObject* view, const ViewState* state,
                 RenderFrame& frame) {
     float groundTop = 0;
@@ -296,6 +319,10 @@ void addObjects(Engine& engine, const SceneObject* view, const ViewState* state,
             continue;
         }
         const size_t first = frame.meshes.size();
+        if (const kits::EffectFlash* flash = liveFlash(*o)) {
+            frame.meshes.push_back(flashFor(*o, *flash));
+            continue;
+        }
         for (const Renderable* r : o->getAll<Renderable>())
             if (r->live()) frame.meshes.push_back(meshFor(*o, *r));
         const bool drawn = frame.meshes.size() > first;
@@ -516,6 +543,30 @@ void addWorldText(const SceneObject& o, const Text& t, const ViewState* state, R
     frame.widgets.push_back(std::move(w));
 }
 
+// Score popups ("30 coins") rise from the middle of the view and fade over their time.
+void addScorePopups(Engine& engine, RenderFrame& frame) {
+    const double now = engine.time().gameTime();
+    int row = 0;
+    for (const kits::ScorePopup& p : kits::scorePopups()) {
+        const double age = now - p.gameTime;
+        if (age < 0 || age >= kits::kScorePopupSeconds) continue;
+        const float t = static_cast<float>(age / kits::kScorePopupSeconds);
+        WidgetDraw w;
+        w.id = "popup:" + std::to_string(row);
+        w.kind = WidgetKind::Label;
+        w.text = p.message;
+        w.fontSize = 30;
+        w.colour = {1.0f, 0.86f, 0.2f, 1 - t * t};
+        w.align = TextAlign::Centre;
+        w.anchor = {0.5f, 0.4f};
+        w.pivot = {0.5f, 0.5f};
+        w.size = {240, 42};
+        w.offset = {0, -60 * t - 44.0f * static_cast<float>(row)};
+        frame.widgets.push_back(std::move(w));
+        ++row;
+    }
+}
+
 void addWidgets(Engine& engine, RenderFrame& frame, int width, int height, const ViewState* state) {
     WidgetBuilder builder(frame, width, height, engine.findWithTag("Player") != nullptr,
                           engine.contentDir() + "/sprites/");
@@ -559,6 +610,10 @@ RenderFrame SceneAdapter::build(Engine& engine, int width, int height, const Vie
     addObjects(engine, view, state, frame);
     const bool panel = panelShown(engine);
     addWidgets(engine, frame, width, height, state);
+    addScorePopups(engine, frame);
+    // The touch fire button stands for the HUD's "Shoot_btn": automatic fire hides it.
+    const SceneObject* shoot = engine.scene().findAny("Shoot_btn");
+    frame.fireButtonShown = !shoot || shoot->activeInScene();
     // The window's own crosshair, outlined so it shows on snow and sky alike, stands in for
     // the HUD's "Crosshair" where a level has one (and hides when the game hides that). It
     // never shows while a panel or dialog is up: the cursor is free then, and nothing is aimed.

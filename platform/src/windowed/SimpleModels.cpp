@@ -94,6 +94,59 @@ void addViewModels(std::vector<SimpleModel>& models) {
                        part(Primitive::Box, {0, -0.09f, -0.02f}, {0.05f, 0.12f, 0.06f}, 0.6f)}});
 }
 
+// The combat pieces of the world: rockets and props, soldiers and the companion, the turret.
+// Bodies stand on y = 0; a rocket lies along +z about its centre; a crate is a unit cube about
+// its centre (its collider's).
+void addCombatModels(std::vector<SimpleModel>& models) {
+    const Colour steel{0.62f, 0.64f, 0.68f, 1}, black{0.08f, 0.08f, 0.09f, 1},
+        skin{0.86f, 0.68f, 0.52f, 1}, flame{1.0f, 0.62f, 0.15f, 1};
+    models.push_back({"rocket",
+                      {part(Primitive::Cylinder, {0, 0, 0}, {0.12f, 0.55f, 0.12f}, 1, alongZ()),
+                       part(Primitive::Sphere, {0, 0, 0.3f}, {0.12f, 0.12f, 0.18f}, 1.2f),
+                       part(Primitive::Box, {0, 0, -0.22f}, {0.32f, 0.02f, 0.12f}, 0.6f),
+                       part(Primitive::Box, {0, 0, -0.22f}, {0.02f, 0.32f, 0.12f}, 0.6f),
+                       fixed(Primitive::Sphere, {0, 0, -0.32f}, {0.09f, 0.09f, 0.12f}, flame)}});
+    models.push_back({"crate",
+                      {part(Primitive::Box, {0, 0, 0}, {0.96f, 0.96f, 0.96f}),
+                       part(Primitive::Box, {0, 0.47f, 0}, {1.0f, 0.06f, 1.0f}, 0.7f),
+                       part(Primitive::Box, {0, -0.47f, 0}, {1.0f, 0.06f, 1.0f}, 0.7f),
+                       part(Primitive::Box, {0, 0, 0.49f}, {0.12f, 0.9f, 0.03f}, 0.7f,
+                            Quat::axisAngle({0, 0, 1}, 45))}});
+    models.push_back({"barrel",
+                      {part(Primitive::Cylinder, {0, 0.5f, 0}, {0.7f, 1.0f, 0.7f}),
+                       part(Primitive::Cylinder, {0, 0.3f, 0}, {0.72f, 0.05f, 0.72f}, 0.6f),
+                       part(Primitive::Cylinder, {0, 0.7f, 0}, {0.72f, 0.05f, 0.72f}, 0.6f)}});
+    models.push_back(
+        {"mine",
+         {part(Primitive::Cylinder, {0, 0.04f, 0}, {0.45f, 0.08f, 0.45f}),
+          fixed(Primitive::Cylinder, {0, 0.1f, 0}, {0.1f, 0.05f, 0.1f}, {0.8f, 0.1f, 0.1f, 1})}});
+    // A standing figure of about 1.8 m: legs, body, arms, head.
+    auto figure = [&](const std::string& name, std::vector<ModelPart> extra) {
+        std::vector<ModelPart> parts = {
+            part(Primitive::Box, {-0.12f, 0.42f, 0}, {0.16f, 0.84f, 0.18f}, 0.6f),
+            part(Primitive::Box, {0.12f, 0.42f, 0}, {0.16f, 0.84f, 0.18f}, 0.6f),
+            part(Primitive::Box, {0, 1.15f, 0}, {0.46f, 0.62f, 0.26f}),
+            part(Primitive::Box, {-0.3f, 1.12f, 0.05f}, {0.12f, 0.56f, 0.14f}, 0.85f),
+            part(Primitive::Box, {0.3f, 1.12f, 0.05f}, {0.12f, 0.56f, 0.14f}, 0.85f),
+            fixed(Primitive::Sphere, {0, 1.62f, 0}, {0.26f, 0.28f, 0.26f}, skin)};
+        parts.insert(parts.end(), extra.begin(), extra.end());
+        models.push_back({name, parts});
+    };
+    figure("soldier", {part(Primitive::Sphere, {0, 1.72f, 0}, {0.3f, 0.16f, 0.3f}, 0.7f),
+                       fixed(Primitive::Box, {0.18f, 1.18f, 0.34f}, {0.07f, 0.1f, 0.6f}, black)});
+    figure("follower", {part(Primitive::Box, {0, 1.18f, -0.2f}, {0.36f, 0.44f, 0.16f}, 0.7f),
+                        fixed(Primitive::Box, {0, 1.78f, 0}, {0.3f, 0.06f, 0.3f}, steel)});
+    models.push_back({"turret_base",
+                      {part(Primitive::Cylinder, {0, 0.6f, 0}, {0.9f, 1.2f, 0.9f}, 0.8f),
+                       part(Primitive::Cylinder, {0, 1.22f, 0}, {1.1f, 0.06f, 1.1f})}});
+    models.push_back(
+        {"turret",
+         {part(Primitive::Box, {0, 0, 0}, {0.8f, 0.45f, 0.8f}),
+          part(Primitive::Cylinder, {-0.12f, 0.05f, 0.7f}, {0.09f, 0.9f, 0.09f}, 0.6f, alongZ()),
+          part(Primitive::Cylinder, {0.12f, 0.05f, 0.7f}, {0.09f, 0.9f, 0.09f}, 0.6f, alongZ()),
+          fixed(Primitive::Box, {0, 0.1f, 0.41f}, {0.3f, 0.1f, 0.02f}, black)}});
+}
+
 std::vector<SimpleModel> build() {
     const Colour eye{1.0f, 0.85f, 0.1f, 1};
     std::vector<SimpleModel> models;
@@ -149,6 +202,8 @@ std::vector<SimpleModel> build() {
     models.push_back({"cover",
                       {part(Primitive::Box, {0, 0.5f, 0}, {2.0f, 1.0f, 0.8f}),
                        part(Primitive::Box, {0.45f, 1.2f, 0}, {0.9f, 0.4f, 0.7f}, 0.85f)}});
+
+    addCombatModels(models);
 
     models.push_back(
         {"tree",

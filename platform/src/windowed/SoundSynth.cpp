@@ -143,6 +143,28 @@ Signal build(const std::string& name) {
         tone(s, 0.08f, 0.27f, midi(88), midi(88), 0.4f, 9);
         return s;
     }
+    if (name == "explosion") {
+        // A crack, then a long low rumble.
+        Signal s = silence(1.0f);
+        noise(s, 0, 1.0f, 0.95f, 4, 0xb1a57u, 0.9f);
+        tone(s, 0, 0.9f, 70, 28, 0.7f, 3);
+        noise(s, 0, 0.06f, 0.8f, 40, 0xc4ac5u);
+        return s;
+    }
+    if (name == "rocket_launch") {
+        // A thump and a hiss that falls away.
+        Signal s = silence(0.6f);
+        tone(s, 0, 0.15f, 160, 60, 0.7f, 18);
+        noise(s, 0.02f, 0.58f, 0.5f, 5, 0x40c4e7u, 0.3f);
+        return s;
+    }
+    if (name == "npc_death") {
+        Signal s = silence(1.2f);
+        tone(s, 0, 0.5f, 330, 180, 0.45f, 4);
+        tone(s, 0.1f, 0.9f, 180, 90, 0.3f, 3);
+        noise(s, 0.35f, 0.3f, 0.3f, 12, 0xdeadu, 0.6f);
+        return s;
+    }
     if (name == "music_loop") return musicLoop();
     return {};
 }
@@ -167,8 +189,8 @@ void putTag(std::vector<uint8_t>& out, const char* tag) {
 
 const std::vector<std::string>& SoundSynth::names() {
     static const std::vector<std::string> list = {
-        "click",        "gunshot",        "reload",     "creature_growl",
-        "creature_hit", "creature_death", "music_loop", "coin"};
+        "click",      "gunshot", "reload",    "creature_growl", "creature_hit", "creature_death",
+        "music_loop", "coin",    "explosion", "rocket_launch",  "npc_death"};
     return list;
 }
 

@@ -12,7 +12,7 @@ public:
     static constexpr int kSampleRate = 22050;
 
     // "click", "gunshot", "reload", "creature_growl", "creature_hit", "creature_death",
-    // "music_loop", "coin".
+    // "music_loop", "coin", "explosion", "rocket_launch", "npc_death".
     static const std::vector<std::string>& names();
     // The samples of a named sound; empty for a name it does not know.
     static std::vector<int16_t> make(const std::string& name);

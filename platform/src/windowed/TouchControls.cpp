@@ -77,7 +77,7 @@ void TouchControls::apply(FrameInput& input) {
             t.firing = true;
         }
     }
-    if (t.firing) input.fireHeld = true;
+    if (t.firing && t.fireShown) input.fireHeld = true;
     // A look drag turns the view like the mouse does.
     input.mouseDelta.x += look_.x;
     input.mouseDelta.y += look_.y;

@@ -328,8 +328,9 @@ void WidgetLayer::drawTouch(const TouchOverlay& t) {
     dl->AddCircleFilled(ImVec2(t.stickCentre.x, t.stickCentre.y), t.stickRadius,
                         rgba({1, 1, 1, 0.18f}));
     dl->AddCircleFilled(ImVec2(t.knob.x, t.knob.y), t.stickRadius * 0.45f, rgba({1, 1, 1, 0.45f}));
-    dl->AddCircleFilled(ImVec2(t.fireCentre.x, t.fireCentre.y), t.fireRadius,
-                        rgba({0.9f, 0.2f, 0.15f, t.firing ? 0.75f : 0.4f}));
+    if (t.fireShown)
+        dl->AddCircleFilled(ImVec2(t.fireCentre.x, t.fireCentre.y), t.fireRadius,
+                            rgba({0.9f, 0.2f, 0.15f, t.firing ? 0.75f : 0.4f}));
 }
 
 void WidgetLayer::drawCrosshair(int width, int height, float scale) {

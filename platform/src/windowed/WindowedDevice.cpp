@@ -152,6 +152,7 @@ struct WindowedDevice::Parts {
         const bool inPlay = engine.findWithTag("Player") != nullptr;
         // The on-screen stick and fire button belong to a level; menus and shops have none.
         if (!inPlay) input.touch.visible = false;
+        input.touch.fireShown = frame.fireButtonShown;
         widgets->draw(frame, window->events(), input);
         // Over the 3D view of a scene without a player (a shop's carousel) a swipe steps it.
         const int swiped =
