@@ -141,6 +141,13 @@ std::vector<Row> ratioRows() {
                               "BM_LevelFrameCreatures/10");
              }});
     rows.push_back(
+        {"rocket blast among 50 colliders / among none", [](const CollectingReporter& r) {
+             return plain(r, "BM_RocketBlast/50", "BM_RocketBlast/0");
+         }});
+    rows.push_back({"level frame with 30 agents / with none", [](const CollectingReporter& r) {
+                        return plain(r, "BM_LevelFrameAgents/30", "BM_LevelFrameAgents/0");
+                    }});
+    rows.push_back(
         {"save with one key changed / plain sqlite3 transaction", [](const CollectingReporter& r) {
              return plain(r, "BM_StoreSaveOneKey", "BM_SqliteInsertOrReplace");
          }});
