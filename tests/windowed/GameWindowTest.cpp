@@ -369,6 +369,114 @@ TEST_F(GameWindow, ShopScreensShowTheirPartsInLandscapeAndInPortrait) {
     }
 }
 
+// The menu screens at the reference size and in portrait, where the layout about the screen's
+// centre shows whole, scaled down: each part is checked where that puts it.
+TEST_F(GameWindow, MenuScreensInLandscapeAndPortrait) {
+    using Pred = std::function<bool(uint8_t, uint8_t, uint8_t)>;
+    auto near = [](int r, int g, int b) -> Pred {
+        return [r, g, b](uint8_t pr, uint8_t pg, uint8_t pb) {
+            return std::abs(pr - r) < 10 && std::abs(pg - g) < 10 && std::abs(pb - b) < 10;
+        };
+    };
+    const Pred panel = near(31, 41, 61), card = near(43, 56, 82), preview = near(64, 102, 153);
+    const Pred face = buttonFace, white = whitish;
+    const Pred chosen = near(242, 166, 38), locked = near(77, 82, 92);
+    const Pred sliderBlue = near(77, 153, 242), on = near(51, 166, 89);
+    const Pred orange = [](uint8_t r, uint8_t g, uint8_t b) {
+        return r > 200 && g > 110 && b < 90;
+    };
+    struct Part {
+        const char* object;
+        Pred pred;
+        float least, most;  // share of its rectangle
+    };
+    struct Screen {
+        const char* name;
+        const char* scene;  // where the parts are laid out
+        std::string flags, scenario;
+        std::vector<Part> parts;
+    };
+    const std::string toSelector =
+        "2 click \"StartGame\"\n4 click \"weaponSceneLoadDry 1\"\n"
+        "wait scene \"LevelSelector 1\"\n";
+    const Screen screens[] = {
+        {"main-menu",
+         "Main menu",
+         "--frames 20",
+         "",
+         {{"StartGame", face, 0.5f, 1},
+          {"Title", white, 0.04f, 0.6f},
+          {"PromoButton", orange, 0.8f, 1}}},
+        {"main-settings",
+         "Main menu",
+         "--frames 60",
+         "2 click \"OpenSettings\"\n",
+         {{"setting_pannel_anim", panel, 0.4f, 1},
+          {"MusicOn", on, 0.5f, 1},
+          {"closeSettings", face, 0.5f, 1},
+          {"Title", white, 0, 0.001f}}},
+        {"campaign-panel",
+         "Main menu",
+         "--frames 60",
+         "2 click \"StartGame\"\n",
+         {{"weaponSceneLoadDry 1", face, 0.5f, 1},
+          {"weaponSceneLoadSnowGreen", face, 0.5f, 1},
+          {"Title", white, 0, 0.001f}}},
+        {"selector-1",
+         "LevelSelector 1",
+         "--frames 200",
+         toSelector,
+         {{"levelsbtns 1", chosen, 0.6f, 1},
+          {"levelsbtns 2", locked, 0.5f, 1},
+          {"Sector 1", preview, 0.5f, 1},
+          {"startBtn", face, 0.5f, 1}}},
+        {"selector-2",
+         "LevelSelector 2",
+         "--frames 20 --start-scene \"LevelSelector 2\"",
+         "",
+         {{"Outpost 1", preview, 0.5f, 1}, {"charcterName", white, 0.03f, 0.6f}}},
+        {"missions",
+         "Missions",
+         "--frames 60 --start-scene Missions",
+         "2 click \"dustb\"\n4 click \"HostageMode\"\n",
+         {{"dustb", face, 0.5f, 1},
+          {"Dust_hostage", card, 0.3f, 1},
+          {"Dust_bombgs", card, 0, 0.05f},
+          {"DustPaneelAnim 2", panel, 0.4f, 1}}},
+        {"game-menu-help",
+         "Game menu",
+         "--frames 20 --start-scene \"Game menu\"",
+         "",
+         {{"Help_dialog", panel, 0.4f, 1}, {"Play", face, 0.5f, 1}, {"Exit_btn", face, 0.5f, 1}}},
+        {"game-settings",
+         "Game menu",
+         "--frames 40 --start-scene \"Game menu\"",
+         "2 click \"Exit_btn\"\n3 click \"Settings_btn\"\n5 click \"Control_btn\"\n",
+         {{"Senstivity", sliderBlue, 0.05f, 1},
+          {"Reset_Settings", face, 0.5f, 1},
+          {"Help_dialog", panel, 0, 0.05f},
+          {"sen_valuse", white, 0.01f, 0.6f}}},
+    };
+    for (const bool portrait : {false, true}) {
+        const int W = portrait ? 720 : 1280, H = portrait ? 1280 : 720;
+        for (const Screen& sc : screens) {
+            const std::string name = std::string(sc.name) + (portrait ? "-portrait" : "");
+            GameShot shot(name,
+                          sc.flags + " --window " + std::to_string(W) + "x" + std::to_string(H),
+                          std::string(kNoFills) + sc.scenario, "1600x1600");
+            ASSERT_TRUE(shot.loaded) << name << ": exit " << shot.code << ": " << shot.log;
+            ASSERT_EQ(shot.image.width, W);
+            for (const Part& p : sc.parts) {
+                PixelRect r = rectOf(sc.scene, p.object, W, H);
+                const float area = float((r.x1 - r.x0) * (r.y1 - r.y0));
+                const float share = float(shot.image.count(r.x0, r.y0, r.x1, r.y1, p.pred)) / area;
+                EXPECT_GE(share, p.least) << name << ": " << p.object;
+                EXPECT_LE(share, p.most) << name << ": " << p.object;
+            }
+        }
+    }
+}
+
 TEST_F(GameWindow, BrokenScreenshotPathFailsWithTheFileNamed) {
     GameShot shot("badpath", "--frames 2 --screenshot /nonexistent-dir/shot.png");
     EXPECT_EQ(shot.code, 2) << shot.log;

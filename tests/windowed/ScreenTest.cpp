@@ -410,6 +410,40 @@ TEST_F(LiveWindow, GamepadFocusesAndPressesButtons) {
     EXPECT_EQ(f.buttonsClicked, std::vector<std::string>{"stop"});
 }
 
+// The ring goes over switches and sliders too: A flips the switch it is on, and on a slider
+// the d-pad's left and right move it by a twentieth of its range instead of moving the ring.
+TEST_F(LiveWindow, GamepadFlipsTogglesAndMovesSliders) {
+    for (WidgetDraw& w : frame.widgets)
+        w.focusable = true;
+    auto pad = [&](SDL_GameControllerButton b) {
+        FrameInput all;
+        for (bool down : {true, false}) {
+            SDL_Event e{};
+            e.type = down ? SDL_CONTROLLERBUTTONDOWN : SDL_CONTROLLERBUTTONUP;
+            e.cbutton.button = static_cast<Uint8>(b);
+            e.cbutton.state = down ? SDL_PRESSED : SDL_RELEASED;
+            SDL_PushEvent(&e);
+            merge(all, run(2));
+        }
+        return all;
+    };
+    run(3);
+    pad(SDL_CONTROLLER_BUTTON_DPAD_DOWN);  // shows the ring on the first, the button
+    pad(SDL_CONTROLLER_BUTTON_DPAD_DOWN);
+    FrameInput f = pad(SDL_CONTROLLER_BUTTON_A);
+    EXPECT_TRUE(f.buttonsClicked.empty());
+    EXPECT_EQ(f.togglesFlipped, (std::vector<std::pair<std::string, bool>>{{"sound", false}}));
+    pad(SDL_CONTROLLER_BUTTON_DPAD_DOWN);
+    f = pad(SDL_CONTROLLER_BUTTON_DPAD_RIGHT);
+    ASSERT_EQ(f.slidersChanged.size(), 1u);
+    EXPECT_EQ(f.slidersChanged[0].first, "look");
+    EXPECT_FLOAT_EQ(f.slidersChanged[0].second, 0.5f);
+    EXPECT_TRUE(pad(SDL_CONTROLLER_BUTTON_DPAD_LEFT).slidersChanged.empty()) << "already at 0";
+    f = pad(SDL_CONTROLLER_BUTTON_A);
+    EXPECT_TRUE(f.togglesFlipped.empty()) << "the ring stayed on the slider";
+    EXPECT_TRUE(f.buttonsClicked.empty());
+}
+
 // The player's weapon is drawn over the world: a wall right in front of the camera, nearer
 // than most of the rifle, does not cut it.
 TEST_F(LiveWindow, WeaponShowsOverAWallCloseInFront) {
@@ -515,6 +549,15 @@ TEST(UnderXvfb, LiveWindowTestsPass) {
         if (exitCode(status) == 0) break;
     }
     EXPECT_EQ(exitCode(status), 0) << text;
-    EXPECT_NE(text.find("[  PASSED  ] 7 tests"), std::string::npos) << text;
+    // Every live test ran and passed, however many there are.
+    auto occurrences = [&](const std::string& what) {
+        size_t n = 0;
+        for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1))
+            ++n;
+        return n;
+    };
+    EXPECT_GT(occurrences("[ RUN      ] LiveWindow."), 0u) << text;
+    EXPECT_EQ(occurrences("[       OK ] LiveWindow."), occurrences("[ RUN      ] LiveWindow."))
+        << text;
     EXPECT_EQ(text.find("SKIPPED"), std::string::npos) << text;
 }
