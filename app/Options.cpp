@@ -79,6 +79,7 @@ void checkOutput(const char* flag, const std::string& path) {
 
 Options parseOptions(const std::vector<std::string>& args) {
     Options o;
+    o.args = args;
     bool windowGiven = false;
     for (size_t i = 0; i < args.size(); ++i) {
         std::string a = args[i];

@@ -24,6 +24,7 @@ struct Options {
     std::string window = "1280x720";
     bool fullscreen = false;
     std::string screenshotPath;
+    std::vector<std::string> args;  // the flags as given, for the window program
 };
 
 // Throws std::runtime_error with a message for the user on a bad flag or value.

@@ -30,12 +30,7 @@ int runProgram(const std::vector<std::string>& args) {
         return 0;
     }
     if (options.headless) return runHeadless(options);
-#ifdef TARN_HAS_WINDOW
     return runWindowed(options);
-#else
-    std::cerr << "tarnvale: the windowed device is not built in; run with --headless\n";
-    return 2;
-#endif
 }
 
 }  // namespace app

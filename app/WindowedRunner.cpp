@@ -1,7 +1,5 @@
 #include "WindowedRunner.h"
 
-#ifdef TARN_HAS_WINDOW
-
 #include <iostream>
 #include <memory>
 #include <string>
@@ -84,5 +82,3 @@ int runWindowed(const Options& o) {
 }
 
 }  // namespace app
-
-#endif

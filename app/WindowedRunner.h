@@ -7,6 +7,9 @@
 namespace app {
 
 // Exit codes: 0 done, 1 the screenshot could not be written, 2 bad flag or file, no display.
+// In the tarnvale program itself (which links no window, sound or GL library, so headless runs
+// start quickly) this starts the window program, tarnvale-window beside it, with the same
+// flags in place of this process (WindowLauncher.cpp).
 int runWindowed(const Options& options);
 
 }  // namespace app
