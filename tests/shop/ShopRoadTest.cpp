@@ -80,6 +80,19 @@ TEST_F(ShopRoadTest, LevelCoinsBuyTheRevolverThatTheLevelThenHandsThePlayer) {
     EXPECT_EQ(level["objects"]["Revolver"]["have_weapon"], true);
     EXPECT_EQ(level["objects"]["Shotgun"]["have_weapon"], false);
     EXPECT_EQ(road("second"), text) << "the same road, the same dump";
+
+    // Back in the weapon shop, the reward dialog's second offer plays a video that pays 1000.
+    const fs::path dump = dir / "reward.json";
+    std::ofstream(dir / "reward.txt") << "5 click \"OpenDialogReward\"\n"
+                                         "120 click \"coins_1000_rewards\"\n"
+                                         "1500 dump "
+                                      << dump.string() << "\n";
+    ASSERT_EQ(run({"--start-scene", "weaponPannel", "--scenario", (dir / "reward.txt").string()}),
+              0);
+    nlohmann::json after = nlohmann::json::parse(readFile(dump));
+    EXPECT_EQ(after["store"]["coins"]["value"], 1800);
+    EXPECT_EQ(after["objects"]["RewardDialog"]["anim"], "in");
+    EXPECT_EQ(after["objects"]["WeaponPaneel"]["active"], false);
 }
 
 }  // namespace
