@@ -157,6 +157,7 @@ Options parseOptions(const std::vector<std::string>& args) {
     };
     if (o.headless) {
         deviceOnly(windowGiven, "--window", "with a window");
+        o.windowGiven = windowGiven;
         deviceOnly(o.fullscreen, "--fullscreen", "with a window");
         deviceOnly(!o.screenshotPath.empty(), "--screenshot", "with a window");
     } else {

@@ -22,6 +22,7 @@ struct Options {
     std::vector<std::pair<std::string, std::string>> statics;  // Class.field, value
     std::optional<int> autoplayLevels;                         // --autoplay[=LEVELS]
     std::string window = "1280x720";
+    bool windowGiven = false;  // --window was given (else the remembered size applies)
     bool fullscreen = false;
     std::string screenshotPath;
     std::vector<std::string> args;  // the flags as given, for the window program

@@ -2,10 +2,13 @@
 
 #include <iostream>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "GamePaths.h"
 #include "GameRun.h"
+#include "HeadlessRunner.h"
+#include "WindowSettings.h"
 #include "eng/Engine.h"
 #include "eng/WindowedDevice.h"
 
@@ -28,6 +31,15 @@ int runWindowed(const Options& o) {
     wc.height = std::stoi(o.window.substr(x + 1));
     wc.fullscreen = o.fullscreen;
     const bool shooting = !o.screenshotPath.empty();
+    // Without --window or --fullscreen the window opens as the player left it last time; a
+    // screenshot always uses the flags alone, so the same flags give the same picture.
+    const std::string settingsFile = engineConfig(o).settingsPath;
+    if (!shooting && !o.windowGiven && !o.fullscreen)
+        if (std::optional<WindowSettings> remembered = WindowSettings::read(settingsFile)) {
+            wc.width = remembered->width;
+            wc.height = remembered->height;
+            wc.fullscreen = remembered->fullscreen;
+        }
     // Screenshots count frames, not seconds, so the same flags show the same picture.
     if (shooting) wc.fixedDelta = o.dt;
 
@@ -69,6 +81,12 @@ int runWindowed(const Options& o) {
     }
     engine.setInputFeed(nullptr);
     engine.flushStore();
+    if (!shooting) {
+        const eng::WindowedDevice::WindowState now = device->windowState();
+        std::string problem;
+        if (!WindowSettings{now.width, now.height, now.fullscreen}.write(settingsFile, problem))
+            std::cerr << "tarnvale: the window's size is not remembered: " << problem << '\n';
+    }
     if (shooting && !device->captured()) {
         // A file that cannot be written is a bad file (2); a window closed early is not.
         const bool closedEarly = device->captureError().empty();

@@ -72,7 +72,8 @@ void KitAdditions::playerUseRay(eng::kits::FirstPersonPlayer&, eng::SceneObject*
 
 void KitAdditions::npcDeathSound(eng::kits::NpcHealth& npc) {
     addToStoredInt(npc.engine().store(), keys::coins, kNpcDeathCoins);
-    eng::kits::showScorePopup(npc.engine(), "30 coins");
+    // The coins rise from where the soldier fell.
+    eng::kits::showScorePopup(npc.engine(), "30 coins", npc.object().position());
 }
 
 void KitAdditions::delayIit(eng::kits::FirstPersonPlayer& player) {

@@ -7,10 +7,12 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <nlohmann/json.hpp>
 #include <set>
 
 #include "ScreenImage.h"
+#include "eng/PreferenceStore.h"
 
 namespace fs = std::filesystem;
 
@@ -76,18 +78,21 @@ bool whitish(uint8_t r, uint8_t g, uint8_t b) {
 class GameShot {
 public:
     // A non-empty `scenario` is played into the run before the shot; `screen` is the virtual
-    // screen's size, which must hold the window.
+    // screen's size, which must hold the window; `env` goes in front of the command (after the
+    // screen's own settings, so it may change them) and `prepare` readies the run's folder.
     GameShot(const std::string& name, std::string flags, const std::string& scenario = "",
-             const std::string& screen = "1280x720") {
+             const std::string& screen = "1280x720", const std::string& env = "",
+             const std::function<void(const fs::path& dir)>& prepare = {}) {
         fs::path dir = fs::path(TARN_TEST_OUTPUT_DIR) / name;
         fs::remove_all(dir);
         fs::create_directories(dir);
+        if (prepare) prepare(dir);
         fs::path png = dir / "shot.png";
         if (!scenario.empty()) {
             std::ofstream(dir / "scenario.txt") << scenario;
             flags += " --scenario \"" + (dir / "scenario.txt").string() + "\"";
         }
-        std::string cmd = kScreenEnv + "XDG_CONFIG_HOME=\"" + dir.string() +
+        std::string cmd = kScreenEnv + env + " XDG_CONFIG_HOME=\"" + dir.string() +
                           "\" xvfb-run -a -s \"-screen 0 " + screen +
                           "x24\" \"" TARN_GAME "\" --store \"" + (dir / "prefs.db").string() +
                           "\" --screenshot \"" + png.string() + "\" " + flags;
@@ -163,6 +168,72 @@ TEST_F(GameWindow, AimedAtTheSnowTheCrosshairShowsOnATexturedGround) {
             shades.insert(p[0] << 16 | p[1] << 8 | p[2]);
         }
     EXPECT_GT(shades.size(), 60u);
+}
+
+const char* kLevel1At300 =
+    "--frames 300 --start-scene \"snow green\" --static LevelsController.levelNo=1";
+
+bool flashColour(uint8_t r, uint8_t g, uint8_t b) {
+    return r > 235 && g > 140 && b < 160 && r > b + 90;
+}
+bool biteRed(uint8_t r, uint8_t g, uint8_t b) {
+    return r > g + 50 && r > b + 50;
+}
+
+// The frames after a shot and after a bite, each beside the same frame without it: the shot
+// flashes at the rifle's muzzle (lower right), the bite reddens the screen's edges.
+TEST_F(GameWindow, ShotFlashesAtTheWeaponAndABiteReddensTheEdges) {
+    struct Case {
+        const char* name;
+        const char* line;
+        int flash, red;  // at least (or, with no line, at most) so many pixels
+    };
+    const Case cases[] = {{"quiet", "", 20, 50},
+                          {"shot", "298 fire down\n", 150, 50},
+                          {"bitten", "298 damage \"Player\" 30\n", 20, 20000}};
+    for (const Case& c : cases) {
+        GameShot shot(std::string("feedback-") + c.name, kLevel1At300,
+                      std::string("0 ads vendor fill_rate 0\n") + c.line);
+        ASSERT_TRUE(shot.loaded) << c.name << ": exit " << shot.code << ": " << shot.log;
+        const ScreenImage& img = shot.image;
+        int flash = img.count(640, 360, 1280, 720, flashColour);
+        // The top band and the two sides (the HUD's red health bar sits at the bottom).
+        int red = img.count(0, 0, 1280, 40, biteRed) + img.count(0, 40, 40, 640, biteRed) +
+                  img.count(1240, 40, 1280, 640, biteRed);
+        const bool shotCase = std::string(c.name) == "shot",
+                   bitten = std::string(c.name) == "bitten";
+        if (shotCase)
+            EXPECT_GT(flash, c.flash) << c.name;
+        else
+            EXPECT_LT(flash, c.flash) << c.name;
+        if (bitten)
+            EXPECT_GT(red, c.red) << c.name;
+        else
+            EXPECT_LT(red, c.red) << c.name;
+    }
+}
+
+// A creature's damage number rises from the creature, not from the corner of the screen.
+TEST_F(GameWindow, DamageNumberShowsAboveTheCreature) {
+    GameShot shot("popup", kLevel1At300,
+                  "0 ads vendor fill_rate 0\n296 damage \"LowPoly(Clone)\" 20\n");
+    ASSERT_TRUE(shot.loaded) << "exit " << shot.code << ": " << shot.log;
+    const ScreenImage& img = shot.image;
+    auto yellow = [](uint8_t r, uint8_t g, uint8_t b) { return r > 200 && g > 160 && b < 110; };
+    long sx = 0, sy = 0, n = 0;
+    for (int y = 0; y < 720; ++y)
+        for (int x = 0; x < 1280; ++x)
+            if (const uint8_t* p = img.at(x, y); yellow(p[0], p[1], p[2])) {
+                sx += x;
+                sy += y;
+                ++n;
+            }
+    ASSERT_GT(n, 30) << "the number is drawn";
+    int cx = static_cast<int>(sx / n), cy = static_cast<int>(sy / n);
+    EXPECT_GT(cy, 150) << "not up in the corner";
+    // Right below it stands the creature it belongs to.
+    auto creature = shadeOf(bodyColour("LowPoly"));
+    EXPECT_GT(img.count(cx - 60, cy, cx + 60, cy + 160, creature), 150) << cx << "," << cy;
 }
 
 // The pause button as a scenario presses it, ten frames before the shot.
@@ -645,5 +716,64 @@ TEST_F(GameWindow, TheFollowerAndTheTurretShowWhereTheyStand) {
         ASSERT_TRUE(at.inFront) << c.name;
         const int x = static_cast<int>(at.x), y = static_cast<int>(at.y);
         EXPECT_GT(shot.image.count(x - 20, y - 20, x + 20, y + 20, c.shade), 60) << c.name;
+    }
+}
+
+// The cleared dialog's stars go with the dialog: NEXT LEVEL leaves none on the screen.
+TEST_F(GameWindow, ClearedStarsGoWithTheDialog) {
+    PixelRect stars = rectOf("snow green", "ClearedStars");
+    const std::string flags = " --start-scene \"snow green\" --static LevelsController.levelNo=1";
+    GameShot cleared("stars-cleared", "--frames 1040" + flags, std::string(kNoFills) + kFiveKills);
+    ASSERT_TRUE(cleared.loaded) << "exit " << cleared.code << ": " << cleared.log;
+    EXPECT_GT(cleared.image.count(stars.x0, stars.y0, stars.x1, stars.y1, whitish), 20)
+        << "the stars with the dialog";
+    GameShot next("stars-next", "--frames 1100" + flags,
+                  std::string(kNoFills) + kFiveKills + "1045 click \"Next_LevelMode\"\n");
+    ASSERT_TRUE(next.loaded) << "exit " << next.code << ": " << next.log;
+    EXPECT_EQ(next.image.count(stars.x0, stars.y0, stars.x1, stars.y1, whitish), 0);
+}
+
+// Sound that is heard: the game under SDL's disk audio driver writes what it plays to a file.
+// A fresh store has no "Sound" setting, and the screens play their clicks only once it is 1,
+// so the store here has it on (and the music off, so that only what the run does is heard).
+// A menu click and a shot are heard; a run that does neither records silence.
+TEST_F(GameWindow, ClicksAndShotsAreHeardInTheDiskRecording) {
+    const std::string level = " --start-scene \"snow green\" --static LevelsController.levelNo=1";
+    struct Case {
+        const char* name;
+        std::string flags, scenario;
+        bool heard;
+    };
+    // Frames run faster than real time here while the driver writes in real time, so each run
+    // goes on well past its sound for the mixer to reach it.
+    const Case cases[] = {
+        {"click", "--frames 300", "30 click \"PlayLevels\"\n", true},
+        {"shot", "--frames 300" + level, "30 fire down\n40 fire up\n", true},
+        {"silence", "--frames 300" + level, "", false},
+    };
+    auto seed = [](const fs::path& dir) {
+        eng::PreferenceStore store((dir / "prefs.db").string());
+        store.setInt("Sound", 1);
+        store.setInt("Music", 0);
+        store.save();
+    };
+    for (const Case& c : cases) {
+        const std::string name = std::string("sound-") + c.name;
+        const fs::path raw = fs::path(TARN_TEST_OUTPUT_DIR) / name / "audio.raw";
+        GameShot shot(name, c.flags, std::string(kNoFills) + c.scenario, "1280x720",
+                      "SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE=\"" + raw.string() + "\"", seed);
+        ASSERT_EQ(shot.code, 0) << c.name << ": " << shot.log;
+        std::string bytes = readFile(raw);
+        ASSERT_GT(bytes.size(), 4000u) << c.name << ": the driver recorded";
+        int peak = 0;
+        for (size_t i = 0; i + 1 < bytes.size(); i += 2) {
+            int16_t v = static_cast<int16_t>(static_cast<uint8_t>(bytes[i]) |
+                                             static_cast<uint8_t>(bytes[i + 1]) << 8);
+            peak = std::max(peak, std::abs(static_cast<int>(v)));
+        }
+        if (c.heard)
+            EXPECT_GT(peak, 2000) << c.name;
+        else
+            EXPECT_LT(peak, 100) << c.name;
     }
 }

@@ -64,6 +64,14 @@ public:
     // Why the game plays without sound; empty when sound works.
     const std::string& soundProblem() const;
 
+    // The window's size when not full screen (in screen points) and whether it is full
+    // screen now: F11 and Alt+Enter switch it, the player drags the size.
+    struct WindowState {
+        int width = 0, height = 0;
+        bool fullscreen = false;
+    };
+    WindowState windowState() const;
+
 private:
     WindowedDevice();
     struct Parts;

@@ -61,6 +61,7 @@ struct FrameInput {
     bool pointerOverWidget = false;  // the pointer is on an interactable widget; fire ignores it
 
     bool focusLost = false, focusGained = false;
+    bool toggleFullscreen = false;  // F11 or Alt+Enter this frame
     bool quitRequested = false;
     bool resized = false;
     int windowWidth = 0, windowHeight = 0;  // drawable size in pixels

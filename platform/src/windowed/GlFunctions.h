@@ -53,14 +53,15 @@ namespace eng::windowed {
     X(PixelStorei)             \
     X(ReadBuffer)              \
     X(ReadPixels)              \
+    X(Scissor)                 \
     X(ShaderSource)            \
     X(TexImage2D)              \
     X(TexParameteri)           \
     X(Uniform1f)               \
     X(Uniform1i)               \
-    X(Uniform2f)               \
     X(Uniform3f)               \
     X(Uniform4f)               \
+    X(UniformMatrix3fv)        \
     X(UniformMatrix4fv)        \
     X(UseProgram)              \
     X(VertexAttribPointer)     \

@@ -126,6 +126,14 @@ void InputCollector::handle(const SDL_Event& e, FrameInput& in) {
         case SDL_KEYDOWN:
         case SDL_KEYUP:
             if (e.key.repeat) break;
+            // F11 and Alt+Enter switch between a window and the full screen; that Enter is
+            // the window's, not a press for the game.
+            if (e.type == SDL_KEYDOWN &&
+                (e.key.keysym.scancode == SDL_SCANCODE_F11 ||
+                 (keyFor(e.key.keysym.scancode) == Key::Return && (e.key.keysym.mod & KMOD_ALT)))) {
+                in.toggleFullscreen = !in.toggleFullscreen;
+                break;
+            }
             setKey(keyFor(e.key.keysym.scancode), e.type == SDL_KEYDOWN, in);
             break;
         case SDL_MOUSEMOTION:

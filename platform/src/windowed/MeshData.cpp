@@ -116,6 +116,12 @@ MeshData MeshData::plane() {
     return m;
 }
 
+MeshData MeshData::disc(int segments) {
+    MeshData m;
+    m.addDisc(0, 0.5f, true, segments);
+    return m;
+}
+
 MeshData MeshData::quad() {
     MeshData m;
     m.addQuadFace({0, 0, 0}, {0.5f, 0, 0}, {0, 0.5f, 0}, {0, 0, -1});

@@ -22,6 +22,8 @@ struct MeshData {
     static MeshData capsule(int segments = 24, int rings = 16);
     static MeshData cylinder(int segments = 24);
     static MeshData plane();
+    // A flat disc of diameter 1 at y = 0 facing +y, for blob shadows.
+    static MeshData disc(int segments = 16);
     // A 1x1 square in the xy plane facing -z, for camera-facing bars.
     static MeshData quad();
     // The mesh of a primitive kind; Model has none of its own and gives an empty mesh.

@@ -134,6 +134,16 @@ struct AdOverlay {
     BannerPosition banner = BannerPosition::Bottom;
 };
 
+// What the screen itself shows over the view, under the HUD: the red of a bite at the edges
+// (stronger on the side it came from), the hit marker at the crosshair, the dark of a death.
+struct ScreenEffects {
+    float hurt = 0;  // 0..1
+    bool hurtFromSide = false;
+    float hurtFromDeg = 0;  // where the bite came from: 0 ahead, 90 right, 180 behind
+    float hitMarker = 0;    // 0..1
+    float fade = 0;         // 0..1
+};
+
 struct RenderFrame {
     CameraView camera;
     DirectionalLight light;
@@ -151,6 +161,7 @@ struct RenderFrame {
     bool crosshair = false;
     // The touch controls' fire button (hidden in automatic fire).
     bool fireButtonShown = true;
+    ScreenEffects effects;
     std::vector<AdOverlay> overlays;  // drawn above the widgets, last on top
 };
 

@@ -9,45 +9,27 @@
 namespace eng::windowed {
 namespace {
 
-// Modes of the one shader: lit surfaces, unlit ones (bars, flashes), the sky behind the
-// world and the soft blob shadows on the ground.
-enum Mode { kLit = 0, kUnlit = 1, kSky = 2, kBlob = 3 };
-
 const char* kVertexShader = R"(#version 330 core
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
 uniform mat4 uModel;
+uniform mat3 uNormalMatrix;
 uniform mat4 uViewProj;
-uniform int uMode;
-uniform vec3 uViewForward;
-uniform vec3 uViewRight;
-uniform vec3 uViewUp;
-uniform vec2 uViewSpread;  // tangents of the half field of view, across and up
 out vec3 vWorld;
 out vec3 vNormal;
-out vec3 vLocal;
 void main() {
-    vLocal = aPosition;
-    if (uMode == 2) {
-        // The sky: the unit quad stretched over the whole screen at the far plane; the world
-        // direction of each corner's ray is handed on for the gradient.
-        vec2 p = aPosition.xy * 2.0;
-        vWorld = uViewForward + uViewRight * p.x * uViewSpread.x + uViewUp * p.y * uViewSpread.y;
-        vNormal = vec3(0.0, 1.0, 0.0);
-        gl_Position = vec4(p, 1.0, 1.0);
-        return;
-    }
     vec4 world = uModel * vec4(aPosition, 1.0);
     vWorld = world.xyz;
-    vNormal = mat3(transpose(inverse(uModel))) * aNormal;
+    vNormal = uNormalMatrix * aNormal;
     gl_Position = uViewProj * world;
 }
 )";
 
-const char* kFragmentShader = R"(#version 330 core
+// Built twice: plain, and with TEXTURED defined for the ground, so that no other draw pays
+// for the texture's lookup (a branch would not spare it on a software rasteriser).
+const char* kFragmentShader = R"(
 in vec3 vWorld;
 in vec3 vNormal;
-in vec3 vLocal;
 uniform vec4 uColour;
 uniform vec3 uLightDir;
 uniform vec3 uLightColour;
@@ -55,33 +37,22 @@ uniform vec3 uAmbient;
 uniform vec3 uGroundAmbient;
 uniform vec3 uCameraPos;
 uniform vec3 uFogColour;
-uniform vec3 uSkyHorizon;
-uniform vec3 uSkyZenith;
 uniform float uFogStart;
 uniform float uFogEnd;
 uniform int uFog;
-uniform int uMode;
-uniform int uTextured;
+uniform int uUnlit;
+#ifdef TEXTURED
 uniform sampler2D uGround;
+#endif
 out vec4 fragColour;
 void main() {
-    if (uMode == 2) {
-        float up = clamp(normalize(vWorld).y, 0.0, 1.0);
-        fragColour = vec4(mix(uSkyHorizon, uSkyZenith, pow(up, 0.6)), 1.0);
-        return;
-    }
-    if (uMode == 3) {
-        // Darkest under the middle of the body, nothing at the rim.
-        float r = length(vLocal.xz) * 2.0;
-        float a = uColour.a * (1.0 - smoothstep(0.25, 1.0, r));
-        fragColour = vec4(0.0, 0.0, 0.0, a);
-        return;
-    }
     vec3 base = clamp(uColour.rgb, 0.0, 1.0);
-    vec3 n = normalize(vNormal);
-    if (uTextured == 1 && n.y > 0.5) base *= texture(uGround, vWorld.xz * 0.125).rgb;
     vec3 colour = base;
-    if (uMode == 0) {
+    if (uUnlit == 0) {
+        vec3 n = normalize(vNormal);
+#ifdef TEXTURED
+        if (n.y > 0.5) base *= texture(uGround, vWorld.xz * 0.125).rgb;
+#endif
         float diffuse = max(dot(n, -uLightDir), 0.0);
         vec3 ambient = mix(uGroundAmbient, uAmbient, 0.5 + 0.5 * n.y);
         colour = base * (ambient + uLightColour * diffuse);
@@ -92,6 +63,28 @@ void main() {
         colour = mix(colour, uFogColour, f);
     }
     fragColour = vec4(clamp(colour, 0.0, 1.0), uColour.a);
+}
+)";
+
+// A blob shadow: the flat plane primitive, darkest under the middle, nothing at the rim.
+const char* kBlobVertexShader = R"(#version 330 core
+layout(location = 0) in vec3 aPosition;
+uniform mat4 uModel;
+uniform mat4 uViewProj;
+out vec2 vLocal;
+void main() {
+    vLocal = aPosition.xz * 2.0;
+    gl_Position = uViewProj * (uModel * vec4(aPosition, 1.0));
+}
+)";
+
+const char* kBlobFragmentShader = R"(#version 330 core
+in vec2 vLocal;
+uniform float uStrength;
+out vec4 fragColour;
+void main() {
+    float r2 = dot(vLocal, vLocal);
+    fragColour = vec4(0.0, 0.0, 0.0, uStrength * clamp(1.0 - r2, 0.0, 1.0));
 }
 )";
 
@@ -152,13 +145,14 @@ Renderer::~Renderer() {
     for (GpuMesh& m : primitives_)
         release(m);
     release(quad_);
+    release(disc_);
     gl_.DeleteTextures(1, &groundTexture_);
-    gl_.DeleteProgram(program_);
+    for (const LitProgram& p : lit_)
+        gl_.DeleteProgram(p.id);
+    gl_.DeleteProgram(blobProgram_);
 }
 
-bool Renderer::init(std::string& error) {
-    if (!gl_.load(error)) return false;
-
+bool Renderer::link(const char* vertex, const char* fragment, GLuint& program, std::string& error) {
     auto compile = [&](GLenum type, const char* source, GLuint& shader) {
         shader = gl_.CreateShader(type);
         gl_.ShaderSource(shader, 1, &source, nullptr);
@@ -169,49 +163,60 @@ bool Renderer::init(std::string& error) {
         char log[1024] = {};
         gl_.GetShaderInfoLog(shader, sizeof log, nullptr, log);
         error = std::string("the renderer's shader does not compile: ") + log;
+        gl_.DeleteShader(shader);
         return false;
     };
     GLuint vs = 0, fs = 0;
-    if (!compile(GL_VERTEX_SHADER, kVertexShader, vs) ||
-        !compile(GL_FRAGMENT_SHADER, kFragmentShader, fs))
+    if (!compile(GL_VERTEX_SHADER, vertex, vs)) return false;
+    if (!compile(GL_FRAGMENT_SHADER, fragment, fs)) {
+        gl_.DeleteShader(vs);
         return false;
-    program_ = gl_.CreateProgram();
-    gl_.AttachShader(program_, vs);
-    gl_.AttachShader(program_, fs);
-    gl_.LinkProgram(program_);
+    }
+    program = gl_.CreateProgram();
+    gl_.AttachShader(program, vs);
+    gl_.AttachShader(program, fs);
+    gl_.LinkProgram(program);
     gl_.DeleteShader(vs);
     gl_.DeleteShader(fs);
     GLint linked = 0;
-    gl_.GetProgramiv(program_, GL_LINK_STATUS, &linked);
-    if (!linked) {
-        char log[1024] = {};
-        gl_.GetProgramInfoLog(program_, sizeof log, nullptr, log);
-        error = std::string("the renderer's shader does not link: ") + log;
-        return false;
+    gl_.GetProgramiv(program, GL_LINK_STATUS, &linked);
+    if (linked) return true;
+    char log[1024] = {};
+    gl_.GetProgramInfoLog(program, sizeof log, nullptr, log);
+    error = std::string("the renderer's shader does not link: ") + log;
+    return false;
+}
+
+bool Renderer::init(std::string& error) {
+    if (!gl_.load(error)) return false;
+
+    for (int textured = 0; textured < 2; ++textured) {
+        LitProgram& p = lit_[textured];
+        const std::string fragment = std::string("#version 330 core\n") +
+                                     (textured ? "#define TEXTURED\n" : "") + kFragmentShader;
+        if (!link(kVertexShader, fragment.c_str(), p.id, error)) return false;
+        auto uniform = [&](const char* name) { return gl_.GetUniformLocation(p.id, name); };
+        p.uModel = uniform("uModel");
+        p.uNormalMatrix = uniform("uNormalMatrix");
+        p.uViewProj = uniform("uViewProj");
+        p.uColour = uniform("uColour");
+        p.uLightDir = uniform("uLightDir");
+        p.uLightColour = uniform("uLightColour");
+        p.uAmbient = uniform("uAmbient");
+        p.uGroundAmbient = uniform("uGroundAmbient");
+        p.uCameraPos = uniform("uCameraPos");
+        p.uFogColour = uniform("uFogColour");
+        p.uFogStart = uniform("uFogStart");
+        p.uFogEnd = uniform("uFogEnd");
+        p.uFog = uniform("uFog");
+        p.uUnlit = uniform("uUnlit");
+        gl_.UseProgram(p.id);
+        if (textured) gl_.Uniform1i(uniform("uGround"), 0);
     }
-    auto uniform = [&](const char* name) { return gl_.GetUniformLocation(program_, name); };
-    uModel_ = uniform("uModel");
-    uViewProj_ = uniform("uViewProj");
-    uColour_ = uniform("uColour");
-    uLightDir_ = uniform("uLightDir");
-    uLightColour_ = uniform("uLightColour");
-    uAmbient_ = uniform("uAmbient");
-    uCameraPos_ = uniform("uCameraPos");
-    uFogColour_ = uniform("uFogColour");
-    uFogStart_ = uniform("uFogStart");
-    uFogEnd_ = uniform("uFogEnd");
-    uFog_ = uniform("uFog");
-    uMode_ = uniform("uMode");
-    uTextured_ = uniform("uTextured");
-    uGroundAmbient_ = uniform("uGroundAmbient");
-    uSkyHorizon_ = uniform("uSkyHorizon");
-    uSkyZenith_ = uniform("uSkyZenith");
-    uViewForward_ = uniform("uViewForward");
-    uViewRight_ = uniform("uViewRight");
-    uViewUp_ = uniform("uViewUp");
-    uViewSpread_ = uniform("uViewSpread");
-    gl_.UseProgram(program_);
-    gl_.Uniform1i(uniform("uGround"), 0);
+    if (!link(kBlobVertexShader, kBlobFragmentShader, blobProgram_, error)) return false;
+    uBlobModel_ = gl_.GetUniformLocation(blobProgram_, "uModel");
+    uBlobViewProj_ = gl_.GetUniformLocation(blobProgram_, "uViewProj");
+    uBlobStrength_ = gl_.GetUniformLocation(blobProgram_, "uStrength");
     gl_.UseProgram(0);
 
     constexpr int kTextureSize = 256;
@@ -224,13 +229,14 @@ bool Renderer::init(std::string& error) {
     gl_.GenerateMipmap(GL_TEXTURE_2D);
     gl_.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
     gl_.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT);
-    gl_.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
+    gl_.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_NEAREST);
     gl_.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     gl_.BindTexture(GL_TEXTURE_2D, 0);
 
     for (int k = 0; k < static_cast<int>(primitives_.size()); ++k)
         primitives_[k] = upload(MeshData::of(static_cast<Primitive>(k)));
     quad_ = upload(MeshData::quad());
+    disc_ = upload(MeshData::disc());
     return true;
 }
 
@@ -264,10 +270,55 @@ const Renderer::GpuMesh& Renderer::meshFor(Primitive kind) const {
 }
 
 void Renderer::drawMesh(const GpuMesh& mesh, const Mat4& model, const Colour& colour) {
-    gl_.UniformMatrix4fv(uModel_, 1, GL_FALSE, model.m);
-    gl_.Uniform4f(uColour_, colour.r, colour.g, colour.b, colour.a);
+    gl_.UniformMatrix4fv(lit_[current_].uModel, 1, GL_FALSE, model.m);
+    // Normals turn with the inverse transpose of the model's 3x3 part, made once a draw here
+    // rather than for every vertex: its cofactors, with the determinant's sign (the shader
+    // normalises, so the size does not matter).
+    auto a = [&](int r, int c) { return model.at(r, c); };
+    float cof[3][3];
+    for (int r = 0; r < 3; ++r)
+        for (int c = 0; c < 3; ++c) {
+            int r1 = (r + 1) % 3, r2 = (r + 2) % 3, c1 = (c + 1) % 3, c2 = (c + 2) % 3;
+            cof[r][c] = a(r1, c1) * a(r2, c2) - a(r1, c2) * a(r2, c1);
+        }
+    float det = a(0, 0) * cof[0][0] + a(0, 1) * cof[0][1] + a(0, 2) * cof[0][2];
+    float sign = det < 0 ? -1.0f : 1.0f;
+    float normal[9];  // column-major
+    for (int r = 0; r < 3; ++r)
+        for (int c = 0; c < 3; ++c)
+            normal[c * 3 + r] = cof[r][c] * sign;
+    gl_.UniformMatrix3fv(lit_[current_].uNormalMatrix, 1, GL_FALSE, normal);
+    gl_.Uniform4f(lit_[current_].uColour, colour.r, colour.g, colour.b, colour.a);
     gl_.BindVertexArray(mesh.vao);
     gl_.DrawElements(GL_TRIANGLES, mesh.count, GL_UNSIGNED_INT, nullptr);
+}
+
+// The sky darkens from the horizon's colour to the zenith's with the height of the view's
+// ray. It is laid down as bands of plain clears, one colour each, which costs no more than
+// the single clear it replaces: the ray's height changes with the screen row (the view does
+// not roll in play), so each band takes the colour of its middle row.
+void Renderer::clearToSky(const RenderFrame& frame, const Quat& facing, float spreadY, int width,
+                          int height) {
+    gl_.DepthMask(GL_TRUE);
+    gl_.ClearColor(frame.sky.r, frame.sky.g, frame.sky.b, 1);
+    gl_.Clear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    constexpr int kBandPixels = 8;
+    const Vec3 forward = facing.forward(), up = facing.up();
+    gl_.Enable(GL_SCISSOR_TEST);
+    for (int top = 0; top < height; top += kBandPixels) {
+        const int rows = std::min(kBandPixels, height - top);
+        float ndcY = 1 - 2 * (static_cast<float>(top) + rows * 0.5f) / static_cast<float>(height);
+        Vec3 ray = forward + up * (ndcY * spreadY);
+        float rise = std::clamp(ray.y / std::max(ray.length(), 1e-6f), 0.0f, 1.0f);
+        if (rise <= 0) break;  // the rest lies below the horizon, in the horizon's colour
+        float t = rise * (2 - rise);
+        const Colour& h = frame.sky;
+        const Colour& z = frame.skyZenith;
+        gl_.Scissor(0, height - top - rows, width, rows);
+        gl_.ClearColor(h.r + (z.r - h.r) * t, h.g + (z.g - h.g) * t, h.b + (z.b - h.b) * t, 1);
+        gl_.Clear(GL_COLOR_BUFFER_BIT);
+    }
+    gl_.Disable(GL_SCISSOR_TEST);
 }
 
 // Where a part of a model sits in the model, moved by its swing at `motion` seconds in.
@@ -285,32 +336,13 @@ RenderStats Renderer::draw(const RenderFrame& frame, int width, int height) {
     width = std::max(1, width);
     height = std::max(1, height);
     gl_.Viewport(0, 0, width, height);
-    gl_.ClearColor(frame.sky.r, frame.sky.g, frame.sky.b, 1);
-    gl_.DepthMask(GL_TRUE);
-    gl_.Clear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-
     const CameraView& cam = frame.camera;
     float aspect = static_cast<float>(width) / static_cast<float>(height);
     Mat4 viewProj = Mat4::perspective(cam.verticalFovDeg, aspect, cam.nearPlane, cam.farPlane) *
                     Mat4::view(cam);
-    gl_.UseProgram(program_);
-    gl_.BindVertexArray(quad_.vao);
-
-    // The sky first, behind everything: the horizon's colour darkening towards the zenith.
     Quat facing = cam.rotation.normalized();
     float spreadY = std::tan(cam.verticalFovDeg * kDegToRad * 0.5f);
-    gl_.Disable(GL_DEPTH_TEST);
-    gl_.Disable(GL_CULL_FACE);
-    gl_.Disable(GL_BLEND);
-    gl_.Uniform1i(uMode_, kSky);
-    Vec3 f = facing.forward(), r = facing.right(), u = facing.up();
-    gl_.Uniform3f(uViewForward_, f.x, f.y, f.z);
-    gl_.Uniform3f(uViewRight_, r.x, r.y, r.z);
-    gl_.Uniform3f(uViewUp_, u.x, u.y, u.z);
-    gl_.Uniform2f(uViewSpread_, spreadY * aspect, spreadY);
-    gl_.Uniform3f(uSkyHorizon_, frame.sky.r, frame.sky.g, frame.sky.b);
-    gl_.Uniform3f(uSkyZenith_, frame.skyZenith.r, frame.skyZenith.g, frame.skyZenith.b);
-    gl_.DrawElements(GL_TRIANGLES, quad_.count, GL_UNSIGNED_INT, nullptr);
+    clearToSky(frame, facing, spreadY, width, height);
 
     gl_.Enable(GL_DEPTH_TEST);
     gl_.DepthFunc(GL_LESS);
@@ -322,23 +354,27 @@ RenderStats Renderer::draw(const RenderFrame& frame, int width, int height) {
     gl_.Enable(GL_BLEND);
     gl_.BlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
 
-    gl_.UniformMatrix4fv(uViewProj_, 1, GL_FALSE, viewProj.m);
     Vec3 light = frame.light.direction.normalized();
     if (light.length() == 0) light = {0, -1, 0};
-    gl_.Uniform3f(uLightDir_, light.x, light.y, light.z);
     const Colour& lc = frame.light.colour;
     float li = frame.light.intensity;
-    gl_.Uniform3f(uLightColour_, lc.r * li, lc.g * li, lc.b * li);
-    gl_.Uniform3f(uAmbient_, frame.ambient.r, frame.ambient.g, frame.ambient.b);
-    gl_.Uniform3f(uGroundAmbient_, frame.groundAmbient.r, frame.groundAmbient.g,
-                  frame.groundAmbient.b);
-    gl_.Uniform3f(uCameraPos_, cam.position.x, cam.position.y, cam.position.z);
-    gl_.Uniform3f(uFogColour_, frame.fog.colour.r, frame.fog.colour.g, frame.fog.colour.b);
-    gl_.Uniform1f(uFogStart_, frame.fog.start);
-    gl_.Uniform1f(uFogEnd_, frame.fog.end);
-    gl_.Uniform1i(uFog_, frame.fog.enabled ? 1 : 0);
-    gl_.Uniform1i(uMode_, kLit);
-    gl_.Uniform1i(uTextured_, 0);
+    for (const LitProgram& p : lit_) {
+        gl_.UseProgram(p.id);
+        gl_.UniformMatrix4fv(p.uViewProj, 1, GL_FALSE, viewProj.m);
+        gl_.Uniform3f(p.uLightDir, light.x, light.y, light.z);
+        gl_.Uniform3f(p.uLightColour, lc.r * li, lc.g * li, lc.b * li);
+        gl_.Uniform3f(p.uAmbient, frame.ambient.r, frame.ambient.g, frame.ambient.b);
+        gl_.Uniform3f(p.uGroundAmbient, frame.groundAmbient.r, frame.groundAmbient.g,
+                      frame.groundAmbient.b);
+        gl_.Uniform3f(p.uCameraPos, cam.position.x, cam.position.y, cam.position.z);
+        gl_.Uniform3f(p.uFogColour, frame.fog.colour.r, frame.fog.colour.g, frame.fog.colour.b);
+        gl_.Uniform1f(p.uFogStart, frame.fog.start);
+        gl_.Uniform1f(p.uFogEnd, frame.fog.end);
+        gl_.Uniform1i(p.uFog, frame.fog.enabled ? 1 : 0);
+        gl_.Uniform1i(p.uUnlit, 0);
+    }
+    current_ = 0;
+    gl_.UseProgram(lit_[0].id);
     gl_.ActiveTexture(GL_TEXTURE0);
     gl_.BindTexture(GL_TEXTURE_2D, groundTexture_);
 
@@ -346,65 +382,75 @@ RenderStats Renderer::draw(const RenderFrame& frame, int width, int height) {
         ++stats.skipped;
         if (stats.problem.empty()) stats.problem = why;
     };
-    int mode = kLit, textured = 0;
-    auto setMode = [&](int m, int t) {
-        if (m != mode) gl_.Uniform1i(uMode_, mode = m);
-        if (t != textured) gl_.Uniform1i(uTextured_, textured = t);
+    int unlit[2] = {0, 0};
+    auto setLook = [&](int u, int t) {
+        if (t != current_) gl_.UseProgram(lit_[current_ = t].id);
+        if (u != unlit[t]) gl_.Uniform1i(lit_[t].uUnlit, unlit[t] = u);
     };
     // Opaque draws first so see-through ones blend over what lies behind them.
-    auto drawMeshes = [&](bool inFront) {
-        for (int pass = 0; pass < 2; ++pass) {
-            for (const MeshDraw& d : frame.meshes) {
-                if (d.inFront != inFront) continue;
-                bool seeThrough = d.colour.a < 1;
-                if (seeThrough != (pass == 1)) continue;
-                if (zeroScale(d.scale)) {
-                    skip("a mesh with a zero scale");
-                    continue;
-                }
-                setMode(d.unlit ? kUnlit : kLit, d.textured ? 1 : 0);
-                Mat4 placement = Mat4::placement(d.position, d.rotation.normalized(), d.scale);
-                if (d.kind != Primitive::Model) {
-                    drawMesh(meshFor(d.kind), placement, d.colour);
-                    ++stats.meshesDrawn;
-                    continue;
-                }
-                const SimpleModel* model = SimpleModels::find(d.model);
-                if (!model) {
-                    skip("unknown model \"" + d.model + "\"");
-                    continue;
-                }
-                for (const ModelPart& p : model->parts) {
-                    Colour c = p.colour ? Colour{p.colour->r, p.colour->g, p.colour->b, d.colour.a}
-                                        : shaded(d.colour, p.shade);
-                    drawMesh(meshFor(p.shape), placement * partPlacement(p, d.motion), c);
-                }
-                ++stats.meshesDrawn;
+    auto drawMeshes = [&](bool inFront, int pass) {
+        for (const MeshDraw& d : frame.meshes) {
+            if (d.inFront != inFront) continue;
+            bool seeThrough = d.colour.a < 1;
+            if (seeThrough != (pass == 1)) continue;
+            if (zeroScale(d.scale)) {
+                skip("a mesh with a zero scale");
+                continue;
             }
+            setLook(d.unlit ? 1 : 0, d.textured ? 1 : 0);
+            Mat4 placement = Mat4::placement(d.position, d.rotation.normalized(), d.scale);
+            if (d.kind != Primitive::Model) {
+                drawMesh(meshFor(d.kind), placement, d.colour);
+                ++stats.meshesDrawn;
+                continue;
+            }
+            const SimpleModel* model = SimpleModels::find(d.model);
+            if (!model) {
+                skip("unknown model \"" + d.model + "\"");
+                continue;
+            }
+            for (const ModelPart& p : model->parts) {
+                Colour c = p.colour ? Colour{p.colour->r, p.colour->g, p.colour->b, d.colour.a}
+                                    : shaded(d.colour, p.shade);
+                drawMesh(meshFor(p.shape), placement * partPlacement(p, d.motion), c);
+            }
+            ++stats.meshesDrawn;
         }
     };
-    drawMeshes(false);
+    drawMeshes(false, 0);
 
+    gl_.Disable(GL_CULL_FACE);
     // Blob shadows lie just above the ground and blend over it without writing depth, so
     // they never hide each other or what stands on them.
+    gl_.Enable(GL_BLEND);
+    gl_.DepthFunc(GL_LESS);
     if (!frame.shadows.empty()) {
-        setMode(kBlob, 0);
-        gl_.DepthMask(GL_FALSE);
+        gl_.UseProgram(blobProgram_);
+        gl_.UniformMatrix4fv(uBlobViewProj_, 1, GL_FALSE, viewProj.m);
+        gl_.BindVertexArray(disc_.vao);
         for (const BlobShadow& s : frame.shadows) {
-            if (s.radius <= 0) continue;
+            // One right under the camera is hardly seen and would cover half the view; it
+            // fades in with distance.
+            Vec3 flat{s.position.x - cam.position.x, 0, s.position.z - cam.position.z};
+            float near = std::clamp((flat.length() - 1.2f) / 1.8f, 0.0f, 1.0f);
+            if (s.radius <= 0 || near <= 0) continue;
             float diameter = s.radius * 2;
-            drawMesh(meshFor(Primitive::Plane),
-                     Mat4::placement(s.position + Vec3{0, 0.03f, 0}, {}, {diameter, 1, diameter}),
-                     {0, 0, 0, std::clamp(s.strength, 0.0f, 1.0f)});
+            Mat4 m = Mat4::placement(s.position + Vec3{0, 0.03f, 0}, {}, {diameter, 1, diameter});
+            gl_.UniformMatrix4fv(uBlobModel_, 1, GL_FALSE, m.m);
+            gl_.Uniform1f(uBlobStrength_, std::clamp(s.strength, 0.0f, 1.0f) * near);
+            gl_.DrawElements(GL_TRIANGLES, disc_.count, GL_UNSIGNED_INT, nullptr);
         }
-        gl_.DepthMask(GL_TRUE);
     }
+    gl_.DepthMask(GL_TRUE);
+    gl_.UseProgram(lit_[current_].id);
+    gl_.Enable(GL_CULL_FACE);
+    drawMeshes(false, 1);
 
     // Bars face the camera, so they share its rotation and need no back-face culling. They
     // keep one size on screen: a metre at distance d spans height / (2 d tan(fov / 2)) pixels.
     // The backing is a little larger than the bar, a dark frame around it.
     gl_.Disable(GL_CULL_FACE);
-    setMode(kUnlit, 0);
+    setLook(1, 0);
     Vec3 right = facing.right(), toCamera = -facing.forward();
     const float pixelScale = static_cast<float>(height) / 720.0f;
     for (const HealthBar& b : frame.bars) {
@@ -431,8 +477,8 @@ RenderStats Renderer::draw(const RenderFrame& frame, int width, int height) {
     if (anyInFront) {
         gl_.Clear(GL_DEPTH_BUFFER_BIT);
         gl_.Enable(GL_CULL_FACE);
-        setMode(kLit, 0);
-        drawMeshes(true);
+        drawMeshes(true, 0);
+        drawMeshes(true, 1);
     }
     gl_.BindTexture(GL_TEXTURE_2D, 0);
     gl_.BindVertexArray(0);

@@ -40,18 +40,27 @@ private:
         GLsizei count = 0;
     };
     bool init(std::string& error);
+    bool link(const char* vertex, const char* fragment, GLuint& program, std::string& error);
     GpuMesh upload(const struct MeshData& data);
     void drawMesh(const GpuMesh& mesh, const Mat4& model, const Colour& colour);
     const GpuMesh& meshFor(Primitive kind) const;
+    void clearToSky(const RenderFrame& frame, const Quat& facing, float spreadY, int width,
+                    int height);
 
     GlFunctions gl_;
-    GLuint program_ = 0;
+    // The lit shader, plain and with the ground's texture.
+    struct LitProgram {
+        GLuint id = 0;
+        GLint uModel = -1, uNormalMatrix = -1, uViewProj = -1, uColour = -1, uLightDir = -1,
+              uLightColour = -1, uAmbient = -1, uGroundAmbient = -1, uCameraPos = -1,
+              uFogColour = -1, uFogStart = -1, uFogEnd = -1, uFog = -1, uUnlit = -1;
+    };
+    std::array<LitProgram, 2> lit_{};
+    int current_ = 0;                      // the one in use
     std::array<GpuMesh, 5> primitives_{};  // indexed by Primitive, Model excluded
-    GpuMesh quad_;
-    GLint uModel_ = -1, uViewProj_ = -1, uColour_ = -1, uLightDir_ = -1, uLightColour_ = -1,
-          uAmbient_ = -1, uCameraPos_ = -1, uFogColour_ = -1, uFogStart_ = -1, uFogEnd_ = -1,
-          uFog_ = -1, uMode_ = -1, uTextured_ = -1, uGroundAmbient_ = -1, uSkyHorizon_ = -1,
-          uSkyZenith_ = -1, uViewForward_ = -1, uViewRight_ = -1, uViewUp_ = -1, uViewSpread_ = -1;
+    GpuMesh quad_, disc_;
+    GLuint blobProgram_ = 0;
+    GLint uBlobModel_ = -1, uBlobViewProj_ = -1, uBlobStrength_ = -1;
     GLuint groundTexture_ = 0;
 };
 

@@ -13,6 +13,7 @@
 #include "eng/Widgets.h"
 #include "eng/kits/CreatureAI.h"
 #include "eng/kits/EffectFlash.h"
+#include "eng/kits/FirstPersonPlayer.h"
 #include "eng/kits/PlayerWeapon.h"
 #include "eng/kits/ScorePopup.h"
 
@@ -233,6 +234,16 @@ const ViewModel kViewModels[] = {
     {"Revolver", "revolver", {0.55f, 0.56f, 0.6f, 1}},
 };
 
+std::string withoutClone(std::string name);
+
+// The weapon's look in view, by its object's name; a plain gun for any other name.
+ViewModel viewModelFor(const SceneObject& weapon) {
+    const std::string name = withoutClone(weapon.name());
+    for (const ViewModel& v : kViewModels)
+        if (name == v.weapon) return v;
+    return {"", "weapon", {0.25f, 0.25f, 0.28f, 1}};
+}
+
 std::string withoutClone(std::string name) {
     const std::string clone = "(Clone)";
     while (name.size() >= clone.size() &&
@@ -248,14 +259,10 @@ MeshDraw weaponFor(const SceneObject& weapon, const SceneObject* view, const Cam
                    const ViewState* state) {
     MeshDraw d;
     d.kind = Primitive::Model;
-    d.model = "weapon";
-    d.colour = {0.25f, 0.25f, 0.28f, 1};
-    const std::string name = withoutClone(weapon.name());
-    for (const ViewModel& v : kViewModels)
-        if (name == v.weapon) {
-            d.model = v.model;
-            d.colour = v.colour;
-        }
+    const ViewModel look = viewModelFor(weapon);
+    d.model = look.model;
+    d.colour = look.colour;
+    if (state && !state->weaponModel.empty()) d.model = state->weaponModel;
     d.scale = {0.7f, 0.7f, 0.7f};
     d.inFront = true;  // a creature close by must not cut through it
     if (view && &weapon != view && isBelow(&weapon, view)) {
@@ -375,11 +382,14 @@ const ScreenRect* outermostRect(const SceneObject& o) {
     return outer;
 }
 
-// Whether the object sits on a panel or dialog: a shown picture with a rectangle above it.
-bool onPanel(const SceneObject& o) {
+// The panel or dialog the object sits on: the nearest shown picture with a rectangle above it.
+const SceneObject* panelOf(const SceneObject& o) {
     for (const SceneObject* p = o.parent(); p; p = p->parent())
-        if (liveOne<ScreenRect>(*p) && liveImage(*p)) return true;
-    return false;
+        if (liveOne<ScreenRect>(*p) && liveImage(*p)) return p;
+    return nullptr;
+}
+bool onPanel(const SceneObject& o) {
+    return panelOf(o) != nullptr;
 }
 
 // How a group of widgets (a CanvasGroup on the object or a parent) fades and locks them.
@@ -543,9 +553,12 @@ void addWorldText(const SceneObject& o, const Text& t, const ViewState* state, R
     frame.widgets.push_back(std::move(w));
 }
 
-// Score popups ("30 coins") rise from the middle of the view and fade over their time.
-void addScorePopups(Engine& engine, RenderFrame& frame) {
+// Score popups ("30 coins") rise and fade over their time: from where they were earned when
+// the game gave a place (a dead creature's), else from the middle of the view, one above the
+// other.
+void addScorePopups(Engine& engine, RenderFrame& frame, int width, int height) {
     const double now = engine.time().gameTime();
+    const float scale = frame.uiScale > 0 ? frame.uiScale : 1;
     int row = 0;
     for (const kits::ScorePopup& p : kits::scorePopups()) {
         const double age = now - p.gameTime;
@@ -558,18 +571,28 @@ void addScorePopups(Engine& engine, RenderFrame& frame) {
         w.fontSize = 30;
         w.colour = {1.0f, 0.86f, 0.2f, 1 - t * t};
         w.align = TextAlign::Centre;
-        w.anchor = {0.5f, 0.4f};
         w.pivot = {0.5f, 0.5f};
         w.size = {240, 42};
-        w.offset = {0, -60 * t - 44.0f * static_cast<float>(row)};
+        if (p.placed) {
+            auto at = projectToScreen(frame.camera, p.position + Vec3{0, 1.2f, 0}, width, height);
+            if (!at) continue;
+            w.offset = {at->x / scale, at->y / scale - 60 * t};
+        } else {
+            w.anchor = {0.5f, 0.4f};
+            w.offset = {0, -60 * t - 44.0f * static_cast<float>(row)};
+            ++row;
+        }
         frame.widgets.push_back(std::move(w));
-        ++row;
     }
 }
 
 void addWidgets(Engine& engine, RenderFrame& frame, int width, int height, const ViewState* state) {
-    WidgetBuilder builder(frame, width, height, engine.findWithTag("Player") != nullptr,
+    SceneObject* playerObject = engine.findWithTag("Player");
+    WidgetBuilder builder(frame, width, height, playerObject != nullptr,
                           engine.contentDir() + "/sprites/");
+    const kits::FirstPersonPlayer* player =
+        playerObject ? playerObject->get<kits::FirstPersonPlayer>() : nullptr;
+    const SceneObject* shownDialog = SceneAdapter::shownPanel(engine);
     for (const auto& o : engine.scene().objects()) {
         if (!o->activeInScene()) continue;
         if (!o->get<ScreenRect>() && onCreature(*o)) continue;
@@ -583,9 +606,20 @@ void addWidgets(Engine& engine, RenderFrame& frame, int width, int height, const
                 addWorldText(*o, *t, state, frame, width, height);
             else
                 builder.add(*c);
+            // The player's health bar says what it is.
+            if (player && c.get() == player->Health_bar && frame.widgets.size() > first) {
+                WidgetDraw label = frame.widgets.back();
+                label.id += ":label";
+                label.kind = WidgetKind::Label;
+                label.text = "HEALTH " + std::to_string(player->hitPoints);
+                label.fontSize = std::clamp(label.size.y * 0.75f, 12.0f, 20.0f);
+                label.colour = {1, 1, 1, label.colour.a};
+                label.align = TextAlign::Centre;
+                frame.widgets.push_back(std::move(label));
+            }
         }
         // A dialog that comes up after the player's death fades in.
-        if (state && state->panelFade < 1 && onPanel(*o))
+        if (state && state->panelFade < 1 && isBelow(o.get(), shownDialog))
             for (size_t i = first; i < frame.widgets.size(); ++i) {
                 WidgetDraw& w = frame.widgets[i];
                 w.colour.a *= state->panelFade;
@@ -610,7 +644,7 @@ RenderFrame SceneAdapter::build(Engine& engine, int width, int height, const Vie
     addObjects(engine, view, state, frame);
     const bool panel = panelShown(engine);
     addWidgets(engine, frame, width, height, state);
-    addScorePopups(engine, frame);
+    addScorePopups(engine, frame, width, height);
     // The touch fire button stands for the HUD's "Shoot_btn": automatic fire hides it.
     const SceneObject* shoot = engine.scene().findAny("Shoot_btn");
     frame.fireButtonShown = !shoot || shoot->activeInScene();
@@ -624,10 +658,22 @@ RenderFrame SceneAdapter::build(Engine& engine, int width, int height, const Vie
 }
 
 bool SceneAdapter::panelShown(Engine& engine) {
+    return shownPanel(engine) != nullptr;
+}
+
+const SceneObject* SceneAdapter::shownPanel(Engine& engine) {
     for (const auto& o : engine.scene().objects())
-        if (o->activeInScene() && liveButton(*o) && onPanel(*o) && uiPlacement(*o).takesInput)
-            return true;
-    return false;
+        if (o->activeInScene() && liveButton(*o) && uiPlacement(*o).takesInput)
+            if (const SceneObject* panel = panelOf(*o)) return panel;
+    return nullptr;
+}
+
+bool SceneAdapter::onPanel(const SceneObject& object) {
+    return windowed::onPanel(object);
+}
+
+std::string SceneAdapter::viewModelOf(const SceneObject& weapon) {
+    return viewModelFor(weapon).model;
 }
 
 SceneAdapter::CursorChoice SceneAdapter::cursorFor(Engine& engine, bool adCovering) {

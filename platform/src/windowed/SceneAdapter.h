@@ -14,6 +14,7 @@ namespace eng {
 class Component;
 class Engine;
 class Scene;
+class SceneObject;
 }  // namespace eng
 
 namespace eng::windowed {
@@ -29,6 +30,7 @@ struct ViewState {
     float viewDrop = 0, viewRoll = 0;       // metres (negative: down), degrees
     float panelFade = 1;                    // 0..1, multiplies the alpha of panel widgets
     std::set<uint32_t> hiddenWidgets;       // object ids whose widgets are not drawn
+    std::string weaponModel;                // drawn in place of the weapon's own (a switch)
 };
 
 class SceneAdapter {
@@ -50,6 +52,12 @@ public:
         bool visible = true;
     };
     static CursorChoice cursorFor(Engine& engine, bool adCovering);
+    // The panel or dialog that is up (the picture holding the buttons), or nullptr.
+    static const SceneObject* shownPanel(Engine& engine);
+    // Whether the object sits on a panel or dialog: a shown picture with a rectangle above it.
+    static bool onPanel(const SceneObject& object);
+    // The name of the model the player's weapon on this object shows as in view.
+    static std::string viewModelOf(const SceneObject& weapon);
     // Clicks, flips and slider moves of `input` go to the widgets they were made on; widgets
     // that have gone since are skipped.
     static void apply(Engine& engine, const FrameInput& input);

@@ -48,9 +48,9 @@ void SceneSound::setListenerVolume(float volume) {
     output_.setListenerVolume(volume);
 }
 
-void SceneSound::stopAll() {
+void SceneSound::sceneEnded() {
     for (const auto& [source, slot] : slots_)
-        output_.stop(slot);
+        if (output_.isLooping(slot)) output_.stop(slot);
     slots_.clear();
 }
 

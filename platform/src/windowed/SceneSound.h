@@ -18,8 +18,9 @@ public:
     void stop(const AudioSource& source) override;
     void setListenerVolume(float volume) override;
 
-    // Stops every source's sound: the scene that played them has gone.
-    void stopAll();
+    // The scene that played the sounds has gone: looping ones (its music) stop, a one-shot
+    // rings out (the click of the button that changed the scene is heard).
+    void sceneEnded();
     // The first clip that could not be loaded, for one log line; empty when none.
     const std::string& problem() const { return problem_; }
 

@@ -108,6 +108,7 @@ bool SoundOutput::play(int source, const std::string& clip, float volume, bool l
     if (!focused_ && !loop) return false;
     int channel = channelFor(source);
     sources_[source].volume = volume;
+    sources_[source].loop = loop;
     applyVolume(channel, volume);
     return startOn(channel, it->second, loop);
 }
@@ -126,6 +127,11 @@ void SoundOutput::stop(int source) {
 bool SoundOutput::isPlaying(int source) const {
     auto it = sources_.find(source);
     return it != sources_.end() && Mix_Playing(it->second.channel) != 0;
+}
+
+bool SoundOutput::isLooping(int source) const {
+    auto it = sources_.find(source);
+    return it != sources_.end() && it->second.loop && Mix_Playing(it->second.channel) != 0;
 }
 
 void SoundOutput::setVolume(int source, float volume) {

@@ -31,6 +31,8 @@ public:
               float pitch = 1);
     void stop(int source);
     bool isPlaying(int source) const;
+    // Whether the source's sound is a looping one that still plays.
+    bool isLooping(int source) const;
     void setVolume(int source, float volume);
 
     void setListenerVolume(float volume);
@@ -51,6 +53,7 @@ private:
     struct Source {
         int channel;
         float volume;
+        bool loop = false;
     };
     int channelFor(int source);
     void applyVolume(int channel, float volume) const;

@@ -72,6 +72,7 @@ private:
     void drawOverlay(const AdOverlay& ad, int width, int height, float scale, FrameInput& input);
     void drawTouch(const TouchOverlay& t);
     void drawCrosshair(int width, int height, float scale);
+    void drawEffects(const ScreenEffects& effects, int width, int height, float scale);
 
     ImGuiContext* context_ = nullptr;
     SpriteCache* sprites_ = nullptr;

@@ -133,6 +133,8 @@ std::unique_ptr<Window> Window::open(const WindowConfig& config, std::string& er
     if (config.vsync && SDL_GL_SetSwapInterval(-1) != 0) SDL_GL_SetSwapInterval(1);
     if (!config.vsync) SDL_GL_SetSwapInterval(0);
     w->frameCap_ = std::max(0, config.frameCap);
+    w->windowedWidth_ = std::max(1, config.width);
+    w->windowedHeight_ = std::max(1, config.height);
     w->start_ = w->lastFrame_ = w->nextFrame_ = SDL_GetPerformanceCounter();
     w->openControllers();
     return w;
@@ -199,7 +201,22 @@ void Window::setCursorVisible(bool visible) {
 }
 
 void Window::setFullscreen(bool on) {
+    if (on == fullscreen()) return;
+    if (on) SDL_GetWindowSize(window_, &windowedWidth_, &windowedHeight_);
     SDL_SetWindowFullscreen(window_, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+}
+
+bool Window::fullscreen() const {
+    return (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+}
+
+void Window::windowedSize(int& width, int& height) const {
+    if (fullscreen()) {
+        width = windowedWidth_;
+        height = windowedHeight_;
+    } else {
+        SDL_GetWindowSize(window_, &width, &height);
+    }
 }
 
 int Window::width() const {

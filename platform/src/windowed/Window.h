@@ -46,6 +46,10 @@ public:
     void setCursorMode(CursorMode mode);
     void setCursorVisible(bool visible);
     void setFullscreen(bool on);
+    bool fullscreen() const;
+    // The window's size in screen points when it is not full screen (the size it goes back
+    // to), for remembering it between runs.
+    void windowedSize(int& width, int& height) const;
     CursorMode cursorMode() const { return cursorMode_; }
 
     // Drawable size in pixels.
@@ -72,6 +76,7 @@ private:
     InputCollector input_;
     CursorMode cursorMode_ = CursorMode::Free;
     int frameCap_ = 0;
+    int windowedWidth_ = 0, windowedHeight_ = 0;
     Uint64 start_ = 0, lastFrame_ = 0, nextFrame_ = 0;
 };
 

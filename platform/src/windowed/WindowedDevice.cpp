@@ -6,6 +6,7 @@
 #include <algorithm>
 
 #include "AdOverlays.h"
+#include "FrameEffects.h"
 #include "Renderer.h"
 #include "SceneAdapter.h"
 #include "SceneSound.h"
@@ -45,6 +46,7 @@ struct WindowedDevice::Parts {
     std::unique_ptr<windowed::SceneSound> sceneSound;
     std::string soundProblem;
     std::unique_ptr<windowed::AdOverlays> ads;
+    std::unique_ptr<windowed::FrameEffects> effects;
 
     FrameInput input;    // this frame's, widget actions added when it is drawn
     FrameInput actions;  // the widget actions of the frame drawn last, for the next frame
@@ -72,6 +74,7 @@ struct WindowedDevice::Parts {
 
     void poll(Engine& engine) {
         input = window->poll();
+        if (input.toggleFullscreen) window->setFullscreen(!window->fullscreen());
         if (input.resized)
             engine.setScreenSize(static_cast<float>(input.windowWidth),
                                  static_cast<float>(input.windowHeight));
@@ -136,13 +139,15 @@ struct WindowedDevice::Parts {
     void noticeSceneChange(Engine& engine) {
         if (engine.sceneLoadCount() == sceneLoads) return;
         sceneLoads = engine.sceneLoadCount();
-        if (sceneSound) sceneSound->stopAll();
+        if (sceneSound) sceneSound->sceneEnded();
         gameSetsCursor = autoLocked = false;
     }
 
-    void draw(Engine& engine) {
-        RenderFrame frame =
-            windowed::SceneAdapter::build(engine, input.windowWidth, input.windowHeight);
+    void draw(Engine& engine, bool gameRan) {
+        if (gameRan) effects->observe(engine, frameDelta());
+        RenderFrame frame = windowed::SceneAdapter::build(engine, input.windowWidth,
+                                                          input.windowHeight, &effects->view());
+        effects->addTo(frame);
         ads->addTo(frame);
         windowed::RenderStats stats = renderer->draw(frame, input.windowWidth, input.windowHeight);
         if (!stats.problem.empty() && !renderProblemLogged) {
@@ -169,6 +174,9 @@ struct WindowedDevice::Parts {
             soundProblemLogged = true;
         }
         window->present();
+        // The close and skip buttons of an ad click as the game's buttons do.
+        if (!input.overlaysClosed.empty() || !input.overlaysSkipped.empty())
+            effects->play(engine, "click", windowed::FrameEffects::kUi);
         ads->handle(input);
         pointerWasOverWidget = input.pointerOverWidget;
     }
@@ -210,6 +218,7 @@ std::unique_ptr<WindowedDevice> WindowedDevice::open(const WindowedConfig& confi
             p.soundProblem = soundError;
     }
     p.ads = std::make_unique<windowed::AdOverlays>(nullptr);
+    p.effects = std::make_unique<windowed::FrameEffects>(p.sound.get(), p.config.soundsDir);
     return device;
 }
 
@@ -246,7 +255,7 @@ void WindowedDevice::deliverActions(Engine& engine) {
 void WindowedDevice::present(Engine& engine) {
     Parts& p = *parts_;
     p.applyCursor(engine, p.ads->covering());
-    p.draw(engine);
+    p.draw(engine, true);
     p.actions.buttonsClicked = std::move(p.input.buttonsClicked);
     p.actions.togglesFlipped = std::move(p.input.togglesFlipped);
     p.actions.slidersChanged = std::move(p.input.slidersChanged);
@@ -261,7 +270,7 @@ bool WindowedDevice::runCoveredFrame(Engine& engine) {
     p.poll(engine);
     p.ads->advance(p.frameDelta());
     p.applyCursor(engine, true);
-    p.draw(engine);
+    p.draw(engine, false);
     return !p.input.quitRequested;
 }
 
@@ -297,6 +306,13 @@ bool WindowedDevice::captured() const {
 
 const std::string& WindowedDevice::captureError() const {
     return parts_->captureError;
+}
+
+WindowedDevice::WindowState WindowedDevice::windowState() const {
+    WindowState s;
+    parts_->window->windowedSize(s.width, s.height);
+    s.fullscreen = parts_->window->fullscreen();
+    return s;
 }
 
 const std::string& WindowedDevice::soundProblem() const {
