@@ -747,7 +747,7 @@ TEST_F(GameWindow, ClicksAndShotsAreHeardInTheDiskRecording) {
     // Frames run faster than real time here while the driver writes in real time, so each run
     // goes on well past its sound for the mixer to reach it.
     const Case cases[] = {
-        {"click", "--frames 300", "30 click \"PlayLevels\"\n", true},
+        {"click", "--frames 300", "30 click \"StartGame\"\n", true},
         {"shot", "--frames 300" + level, "30 fire down\n40 fire up\n", true},
         {"silence", "--frames 300" + level, "", false},
     };
