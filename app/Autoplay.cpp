@@ -1,6 +1,7 @@
 #include "Autoplay.h"
 
 #include <cmath>
+#include <iostream>
 #include <limits>
 #include <nlohmann/json.hpp>
 
@@ -53,6 +54,7 @@ void Autoplay::duringFrame() {
     bool clearedUp = dialogUp(engine_, "Dialog_Cleared");
     if (clearedUp && !clearedShown_) {
         ++cleared_;
+        std::cerr << "autoplay: level " << cleared_ << " cleared at frame " << frames_ << '\n';
         if (cleared_ >= levels_) {
             finished_ = true;
             releaseInput();

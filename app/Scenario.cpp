@@ -1,5 +1,8 @@
 #include "Scenario.h"
 
+#include <cerrno>
+#include <climits>
+#include <cstdlib>
 #include <sstream>
 #include <stdexcept>
 
@@ -137,12 +140,45 @@ std::string orientationVerb(eng::Engine& e, const std::vector<std::string>& a) {
             }
     return "orientation takes portrait, portrait-upside-down, landscape-left or landscape-right";
 }
+
+// Writes a key as the game's code would; the engine saves it by its own rules.
+std::string storeVerb(eng::Engine& e, const std::vector<std::string>& a) {
+    if (a.size() != 3) return "store takes a key, int|float|string and a value";
+    const std::string& key = a[0];
+    const std::string& v = a[2];
+    char* end = nullptr;
+    if (a[1] == "int") {
+        errno = 0;
+        long n = std::strtol(v.c_str(), &end, 10);
+        if (v.empty() || *end || errno || n < INT32_MIN || n > INT32_MAX)
+            return "not a 32-bit whole number: \"" + v + "\"";
+        e.store().setInt(key, static_cast<int>(n));
+    } else if (a[1] == "float") {
+        float f = std::strtof(v.c_str(), &end);
+        if (v.empty() || *end) return "not a number: \"" + v + "\"";
+        e.store().setFloat(key, f);
+    } else if (a[1] == "string") {
+        e.store().setString(key, v);
+    } else {
+        return "store takes int, float or string, not \"" + a[1] + "\"";
+    }
+    return "";
+}
+
+// Loads a scene at once, as a loader button does.
+std::string loadVerb(eng::Engine& e, const std::vector<std::string>& a) {
+    if (a.size() != 1) return "load takes one scene name";
+    if (!e.loadScene(a[0])) return "no scene \"" + a[0] + "\" in the build list";
+    return "";
+}
 }  // namespace
 
 void addCoreVerbs(ScenarioVerbs& verbs) {
     verbs.add("click", clickVerb);
     verbs.add("set", setVerb);
     verbs.add("orientation", orientationVerb);
+    verbs.add("store", storeVerb);
+    verbs.add("load", loadVerb);
 }
 
 }  // namespace app

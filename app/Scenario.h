@@ -6,6 +6,8 @@
 //   N key NAME down|up|press press: down for one frame, then up
 //   N dump FILE|-            the state dump, at the end of frame N
 //   N orientation portrait|portrait-upside-down|landscape-left|landscape-right
+//   N store KEY int|float|string VALUE   write a store key as the game would
+//   N load "SCENE"          load a scene at once, as a loader button does
 // More verbs (aim, fire, move, damage, ads) come from ScenarioVerbs.
 #include <functional>
 #include <map>
@@ -47,7 +49,8 @@ private:
     std::map<std::string, ScenarioVerb> verbs_;
 };
 
-// The verbs every run has: click, set, orientation (key and dump are the runner's own).
+// The verbs every run has: click, set, orientation, store, load (key and dump are the
+// runner's own).
 void addCoreVerbs(ScenarioVerbs& verbs);
 
 }  // namespace app

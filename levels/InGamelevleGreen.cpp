@@ -5,6 +5,7 @@
 
 #include "eng/Engine.h"
 #include "eng/Widgets.h"
+#include "eng/kits/FirstPersonPlayer.h"
 #include "foundation/AsynchronousLoad.h"
 #include "foundation/PrefKeys.h"
 #include "foundation/Scenes.h"
@@ -154,7 +155,8 @@ void InGamelevleGreen::loadWithBar(const std::string& scene) {
 
 void InGamelevleGreen::setCleared(bool cleared) {
     cleared_ = cleared;
-    setPlayerInvulnerable(engine(), cleared);
+    if (eng::SceneObject* p = engine().findWithTag("Player"))
+        if (auto* player = p->get<eng::kits::FirstPersonPlayer>()) player->invulnerable = cleared;
 }
 
 void InGamelevleGreen::showLevelLabel() {

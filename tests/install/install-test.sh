@@ -17,6 +17,7 @@ for f in bin/tarnvale share/tarnvale/content/build.json share/tarnvale/content/s
 done
 if [ "$sounds" = sounds ]; then
     [ -f "$tmp/prefix/share/tarnvale/sounds/gunshot.wav" ] || fail "the sounds were not installed"
+    [ -x "$tmp/prefix/bin/tarnvale-window" ] || fail "the window program was not installed"
 fi
 if command -v desktop-file-validate >/dev/null; then
     desktop-file-validate "$tmp/prefix/share/applications/tarnvale.desktop" || fail "bad desktop entry"

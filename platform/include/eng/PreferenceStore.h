@@ -67,6 +67,8 @@ public:
     // Writes the changed keys in one transaction; no I/O when nothing changed. On failure it
     // logs, returns false and keeps the changes for the next save.
     bool save();
+    // Called after each save that wrote to the file, with the number of that save.
+    void setSaveHook(std::function<void(uint64_t)> hook) { saveHook_ = std::move(hook); }
     bool hasUnsavedChanges() const { return !dirty_.empty(); }
 
     // All keys, sorted by key in byte order.
@@ -108,6 +110,7 @@ private:
     std::map<std::string, Value, std::less<>> values_;
     std::set<std::string, std::less<>> dirty_;
     uint64_t writeCount_ = 0;
+    std::function<void(uint64_t)> saveHook_;
     bool memoryOnly_ = false;
     // The last failed save's message, so a screen saving every frame logs a failure once.
     std::string lastSaveError_;

@@ -58,6 +58,12 @@ void Engine::setUp() {
     store_ = config_.storePath.empty()
                  ? std::make_unique<PreferenceStore>(PreferenceStore::inMemory(logFn))
                  : std::make_unique<PreferenceStore>(config_.storePath, logFn);
+    // Every completed save, the engine's or the game's own, is named, so a crash investigation
+    // (and the kill -9 harness) can tell which save a store file should hold.
+    store_->setSaveHook([this](uint64_t n) {
+        logLine("store: save " + std::to_string(n) + " written at frame " +
+                std::to_string(time_.frameCount()));
+    });
     registerBuiltins(registry_);
     loadBuildList();
     loadAudioCatalogue();
@@ -69,6 +75,7 @@ Engine::~Engine() {
     scene_.reset();
     routines_.clear();
     flushStore();
+    store_->setSaveHook({});  // the log goes before the store does
     gCurrent = nullptr;
 }
 

@@ -160,6 +160,7 @@ PreferenceStore::PreferenceStore(PreferenceStore&& other) noexcept
       values_(std::move(other.values_)),
       dirty_(std::move(other.dirty_)),
       writeCount_(other.writeCount_),
+      saveHook_(std::move(other.saveHook_)),
       memoryOnly_(other.memoryOnly_),
       lastSaveError_(std::move(other.lastSaveError_)) {
     other.values_.clear();
@@ -175,6 +176,7 @@ PreferenceStore& PreferenceStore::operator=(PreferenceStore&& other) noexcept {
     values_ = std::move(other.values_);
     dirty_ = std::move(other.dirty_);
     writeCount_ = other.writeCount_;
+    saveHook_ = std::move(other.saveHook_);
     memoryOnly_ = other.memoryOnly_;
     lastSaveError_ = std::move(other.lastSaveError_);
     other.values_.clear();
@@ -394,6 +396,7 @@ bool PreferenceStore::save() {
     dirty_.clear();
     lastSaveError_.clear();
     ++writeCount_;
+    if (saveHook_) saveHook_(writeCount_);
     return true;
 }
 
