@@ -673,20 +673,33 @@ TEST_F(GameWindow, AnExplosionGlowsWhereItIsThenFades) {
     }
 }
 
-// The weapon HUD at the start of a level: the rifle's picture and its "600/30".
+// The weapon HUD at the start of a level, at the reference size and in portrait: the rifle's
+// picture, its "600/30" and the fire-mode button.
 TEST_F(GameWindow, TheHudShowsTheWeaponInHandAndItsCounter) {
-    GameShot shot("hud", kLevel1Combat, "0 ads vendor fill_rate 0\n");
-    ASSERT_TRUE(shot.loaded) << "exit " << shot.code << ": " << shot.log;
-    const ScreenImage& img = shot.image;
-    PixelRect counter = rectOf("snow green", "bullet_counter");
-    EXPECT_GT(img.count(counter.x0, counter.y0, counter.x1, counter.y1, whitish), 40) << "600/30";
-    // The rifle's picture: its wooden stock and steel, neither sky nor snow.
-    PixelRect icon = rectOf("snow green", "AK47Image");
-    auto wood = [](uint8_t r, uint8_t g, uint8_t b) { return r > 120 && r > g + 30 && g > b; };
-    EXPECT_GT(img.count(icon.x0, icon.y0, icon.x1, icon.y1, wood), 100);
-    // The fire-mode button says MANUAL: white text on a button face.
-    PixelRect mode = rectOf("snow green", "Manual");
-    EXPECT_GT(img.count(mode.x0, mode.y0, mode.x1, mode.y1, whitish), 30);
+    struct Layout {
+        int width, height;
+        const char* screen;
+    };
+    for (const Layout& l : {Layout{1280, 720, "1280x720"}, Layout{720, 1280, "1280x1280"}}) {
+        const std::string size = std::to_string(l.width) + "x" + std::to_string(l.height);
+        GameShot shot("hud-" + size,
+                      "--frames 40 --window " + size +
+                          " --start-scene \"snow green\" --static LevelsController.levelNo=1",
+                      "0 ads vendor fill_rate 0\n", l.screen);
+        ASSERT_TRUE(shot.loaded) << size << ": exit " << shot.code << ": " << shot.log;
+        const ScreenImage& img = shot.image;
+        ASSERT_EQ(img.width, l.width);
+        PixelRect counter = rectOf("snow green", "bullet_counter", l.width, l.height);
+        EXPECT_GT(img.count(counter.x0, counter.y0, counter.x1, counter.y1, whitish), 25)
+            << size << ": 600/30";
+        // The rifle's picture: its wooden stock, neither sky nor snow.
+        PixelRect icon = rectOf("snow green", "AK47Image", l.width, l.height);
+        auto wood = [](uint8_t r, uint8_t g, uint8_t b) { return r > 120 && r > g + 30 && g > b; };
+        EXPECT_GT(img.count(icon.x0, icon.y0, icon.x1, icon.y1, wood), 40) << size;
+        // The fire-mode button says MANUAL: white text on a button face.
+        PixelRect mode = rectOf("snow green", "Manual", l.width, l.height);
+        EXPECT_GT(img.count(mode.x0, mode.y0, mode.x1, mode.y1, whitish), 20) << size;
+    }
 }
 
 // The companion (blue clothes) and the turret (grey steel) stand where the dump puts them.

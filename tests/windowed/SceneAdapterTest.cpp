@@ -20,8 +20,10 @@
 #include "eng/UiAnimation.h"
 #include "eng/Widgets.h"
 #include "eng/kits/CreatureAI.h"
+#include "eng/kits/EffectFlash.h"
 #include "eng/kits/Kits.h"
 #include "eng/kits/PlayerWeapon.h"
+#include "eng/kits/ScorePopup.h"
 
 using namespace eng;
 using namespace eng::windowed;
@@ -644,3 +646,57 @@ TEST_F(SceneAdapterTest, AnImageWithASpriteNamesItsPictureInTheContentAndOneWith
     EXPECT_TRUE(std::filesystem::exists(widget(f, picture)->sprite)) << "shipped with the game";
     EXPECT_EQ(widget(f, colour)->sprite, "");
 }
+
+namespace {
+
+// An explosion swells and fades over its time; score popups show while they are young; the
+// touch fire button follows the HUD's "Shoot_btn".
+TEST_F(SceneAdapterTest, ExplosionsGrowAndFadePopupsFadeAndAutoFireHidesTheFireButton) {
+    SceneObject& boom = object("Explosion");
+    boom.setPosition({0, 1, 10});
+    auto& flash = add<kits::EffectFlash>(boom, "EffectFlash");
+    flash.seconds = 2;
+    flash.maxRadius = 4;
+    engine.runFrame();
+    RenderFrame first = SceneAdapter::build(engine, 1280, 720);
+    const MeshDraw* a = mesh(first, {0, 1, 10});
+    ASSERT_NE(a, nullptr);
+    EXPECT_EQ(a->kind, Primitive::Sphere);
+    EXPECT_TRUE(a->unlit);
+    for (int i = 0; i < 60; ++i)
+        engine.runFrame();
+    RenderFrame later = SceneAdapter::build(engine, 1280, 720);
+    const MeshDraw* b = mesh(later, {0, 1, 10});
+    ASSERT_NE(b, nullptr);
+    EXPECT_GT(b->scale.x, a->scale.x) << "it swells";
+    EXPECT_LT(b->colour.a, a->colour.a) << "and fades";
+    EXPECT_LE(b->scale.x, 8.0f);
+
+    kits::showScorePopup(engine, "30 coins");
+    auto popup = [&](const RenderFrame& f) -> const WidgetDraw* {
+        for (const WidgetDraw& w : f.widgets)
+            if (w.text == "30 coins") return &w;
+        return nullptr;
+    };
+    engine.runFrame();
+    RenderFrame shown = SceneAdapter::build(engine, 1280, 720);
+    ASSERT_NE(popup(shown), nullptr);
+    const float alpha = popup(shown)->colour.a;
+    for (int i = 0; i < 60; ++i)
+        engine.runFrame();
+    RenderFrame fading = SceneAdapter::build(engine, 1280, 720);
+    ASSERT_NE(popup(fading), nullptr);
+    EXPECT_LT(popup(fading)->colour.a, alpha);
+    for (int i = 0; i < 60; ++i)
+        engine.runFrame();
+    EXPECT_EQ(popup(SceneAdapter::build(engine, 1280, 720)), nullptr) << "gone after its time";
+    kits::clearScorePopups();
+
+    EXPECT_TRUE(SceneAdapter::build(engine, 1280, 720).fireButtonShown) << "no HUD button";
+    SceneObject& shoot = object("Shoot_btn");
+    EXPECT_TRUE(SceneAdapter::build(engine, 1280, 720).fireButtonShown);
+    shoot.setActive(false);
+    EXPECT_FALSE(SceneAdapter::build(engine, 1280, 720).fireButtonShown) << "automatic fire";
+}
+
+}  // namespace
