@@ -5,6 +5,7 @@
 #include "foundation/PrefKeys.h"
 #include "foundation/SoundRules.h"
 #include "foundation/StoreMath.h"
+#include "shop/ShopDialogs.h"
 #include "shop/ShopUi.h"
 
 namespace game {
@@ -167,47 +168,34 @@ void SelectionMenu::Getsniper_click() {
     buy(keys::weponsniper, 1500);
 }
 
-void SelectionMenu::menu() {
-    Play_clip();
-    setActiveIfSet(Weapons_Dialog, false);
-    setActiveIfSet(setting_Dialog, false);
-    setActiveIfSet(Selections_Dialog, false);
-    setActiveIfSet(coins_Dialog, true);
-    setActiveIfSet(borderMenu, true);
+ShopDialogs SelectionMenu::dialogs() const {
+    return {setting_Dialog, coins_Dialog, Selections_Dialog,
+            Weapons_Dialog, borderMenu,   mainPaneel};
 }
 
 void SelectionMenu::Settings() {
-    setActiveIfSet(coins_Dialog, false);
+    dialogs().settings();
     Play_clip();
-    setActiveIfSet(Weapons_Dialog, false);
-    setActiveIfSet(setting_Dialog, true);
-    setActiveIfSet(Selections_Dialog, false);
+}
+
+void SelectionMenu::menu() {
+    dialogs().menu();
+    Play_clip();
 }
 
 void SelectionMenu::Select_coins() {
+    dialogs().selectCoins();
     Play_clip();
-    setActiveIfSet(Weapons_Dialog, false);
-    setActiveIfSet(setting_Dialog, false);
-    setActiveIfSet(Selections_Dialog, false);
-    setActiveIfSet(coins_Dialog, true);
-}
-
-void SelectionMenu::Start_Selection() {
-    setActiveIfSet(mainPaneel, true);
-    setActiveIfSet(borderMenu, false);
-    Play_clip();
-    setActiveIfSet(Weapons_Dialog, false);
-    setActiveIfSet(setting_Dialog, false);
-    setActiveIfSet(Selections_Dialog, true);
-    setActiveIfSet(coins_Dialog, false);
 }
 
 void SelectionMenu::Weapons_window() {
+    dialogs().weaponsWindow();
     Play_clip();
-    setActiveIfSet(Weapons_Dialog, true);
-    setActiveIfSet(setting_Dialog, false);
-    setActiveIfSet(coins_Dialog, false);
-    setActiveIfSet(Selections_Dialog, false);
+}
+
+void SelectionMenu::Start_Selection() {
+    dialogs().startSelection();
+    Play_clip();
 }
 
 void SelectionMenu::Play_clip() {

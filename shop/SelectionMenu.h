@@ -15,6 +15,8 @@ class Text;
 
 namespace game {
 
+struct ShopDialogs;
+
 class SelectionMenu : public eng::Component {
 public:
     // The weapon last picked, when it is not bought yet; no component acts on them.
@@ -73,6 +75,7 @@ public:
     void Play_clip();
 
 private:
+    ShopDialogs dialogs() const;
     void pick(int index, bool& flag, const char* key);
     void buy(const char* key, int price);
     void redraw();

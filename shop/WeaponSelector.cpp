@@ -5,6 +5,7 @@
 #include "foundation/PrefKeys.h"
 #include "foundation/SoundRules.h"
 #include "foundation/StoreMath.h"
+#include "shop/ShopDialogs.h"
 #include "shop/ShopUi.h"
 
 namespace game {
@@ -144,57 +145,44 @@ eng::Routine WeaponSelector::notEnough() {
     setText(not_enough_coins, "");
 }
 
-void WeaponSelector::Settings() {
-    setActiveIfSet(coins_Dialog, false);
-    Play_clip();
-    setActiveIfSet(Weapons_Dialog, false);
-    setActiveIfSet(setting_Dialog, true);
-    setActiveIfSet(Selections_Dialog, false);
-}
-
-void WeaponSelector::menu() {
-    for (eng::SceneObject* o : {army, building, assault, green})
-        setActiveIfSet(o, false);
-    Play_clip();
-    setActiveIfSet(Weapons_Dialog, false);
-    setActiveIfSet(setting_Dialog, false);
-    setActiveIfSet(Selections_Dialog, false);
-    setActiveIfSet(coins_Dialog, true);
-    setActiveIfSet(borderMenu, true);
-}
-
-void WeaponSelector::Select_coins() {
-    Play_clip();
-    setActiveIfSet(Weapons_Dialog, false);
-    setActiveIfSet(setting_Dialog, false);
-    setActiveIfSet(Selections_Dialog, false);
-    setActiveIfSet(coins_Dialog, true);
-}
-
-void WeaponSelector::Weapons_window() {
-    Play_clip();
-    setActiveIfSet(Weapons_Dialog, true);
-    setActiveIfSet(setting_Dialog, false);
-    setActiveIfSet(coins_Dialog, false);
-    setActiveIfSet(Selections_Dialog, false);
-}
-
-void WeaponSelector::Start_Selection() {
-    setActiveIfSet(mainPaneel, true);
-    setActiveIfSet(borderMenu, false);
-    Play_clip();
-    setActiveIfSet(Weapons_Dialog, false);
-    setActiveIfSet(setting_Dialog, false);
-    setActiveIfSet(Selections_Dialog, true);
-    setActiveIfSet(coins_Dialog, false);
-}
-
 void WeaponSelector::OpenURl() {
     engine().openUrl(AdsURL);
 }
 
 void WeaponSelector::Thornby() {
     engine().openUrl(thornbyLink);
+}
+
+ShopDialogs WeaponSelector::dialogs() const {
+    return {setting_Dialog, coins_Dialog, Selections_Dialog,
+            Weapons_Dialog, borderMenu,   mainPaneel};
+}
+
+void WeaponSelector::Settings() {
+    dialogs().settings();
+    Play_clip();
+}
+
+void WeaponSelector::menu() {
+    for (eng::SceneObject* o : {army, building, assault, green})
+        setActiveIfSet(o, false);
+    dialogs().menu();
+    Play_clip();
+}
+
+void WeaponSelector::Select_coins() {
+    dialogs().selectCoins();
+    Play_clip();
+}
+
+void WeaponSelector::Weapons_window() {
+    dialogs().weaponsWindow();
+    Play_clip();
+}
+
+void WeaponSelector::Start_Selection() {
+    dialogs().startSelection();
+    Play_clip();
 }
 
 void WeaponSelector::Play_clip() {

@@ -17,6 +17,8 @@ class Text;
 
 namespace game {
 
+struct ShopDialogs;
+
 class WeaponSelector : public eng::Component {
 public:
     std::string thornbyLink;
@@ -78,6 +80,7 @@ public:
     void Play_clip();
 
 private:
+    ShopDialogs dialogs() const;
     enum Gun { kM4, kAk47, kSniper, kShotgun, kM1911, kMp5, kGunCount };
     struct GunInfo {
         const char* name;
