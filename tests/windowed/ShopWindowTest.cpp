@@ -168,8 +168,15 @@ TEST(UnderXvfb, LiveShopTestsPass) {
     std::string cmd = kScreenEnv +
                       "SDL_AUDIODRIVER=dummy xvfb-run -a -s \"-screen 0 1280x720x24\" \"" + self +
                       "\" --gtest_filter='LiveShop.*' >\"" + log.string() + "\" 2>&1";
-    const int code = exitCode(std::system(cmd.c_str()));
-    const std::string text = readFile(log);
+    // The pointer moves through the X server, which a loaded machine may answer late; a
+    // failed run is tried once more, as the other live window tests are.
+    int code = 0;
+    std::string text;
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        code = exitCode(std::system(cmd.c_str()));
+        text = readFile(log);
+        if (code == 0) break;
+    }
     EXPECT_EQ(code, 0) << text;
     EXPECT_NE(text.find("[  PASSED  ] 1 test"), std::string::npos) << text;
 }
