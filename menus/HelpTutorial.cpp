@@ -12,7 +12,7 @@ constexpr const char* kHelpSeen = "HELP";
 }
 
 void HelpTutorial::onStarted() {
-    if (eng::SceneObject* first = at(waypoints, 0)) object().setPosition(first->position());
+    if (eng::SceneObject* first = itemAt(waypoints, 0)) object().setPosition(first->position());
     const bool seen = engine().store().getString(keys::NeverShow) == kHelpSeen;
     setActiveIfSet(Help_dialog, !seen);
     engine().time().setTimeScale(seen ? 1.0f : 0.0f);
@@ -25,7 +25,7 @@ void HelpTutorial::onFrame() {
     ++i;
     // The arrival notice goes to this object, where nothing answers "Done": the walk stops
     // after one step until the help is closed.
-    eng::SceneObject* to = at(waypoints, i);
+    eng::SceneObject* to = itemAt(waypoints, i);
     if (player1 && to)
         eng::kits::Tween::moveTo(*player1, to->position(), m_speed, &object(), "Done");
 }

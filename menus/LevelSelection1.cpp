@@ -47,7 +47,7 @@ int LevelSelection1::unlockIndex() const {
 }
 
 void LevelSelection1::colour(long index, const eng::Color& c) const {
-    if (eng::SceneObject* button = at(levelsbtns, index))
+    if (eng::SceneObject* button = itemAt(levelsbtns, index))
         if (auto* image = button->get<eng::Image>()) image->color = c;
 }
 
@@ -55,7 +55,7 @@ void LevelSelection1::onCreated() {
     const long unlock = unlockIndex();
     for (size_t i = 0; i < levelsbtns.size(); ++i) {
         const bool shown = static_cast<long>(i) == unlock;
-        setActiveIfSet(at(charcterList, static_cast<long>(i)), shown);
+        setActiveIfSet(itemAt(charcterList, static_cast<long>(i)), shown);
         if (shown) engine().logLine("I AM INTI THE TRUE");
     }
 }
@@ -74,23 +74,23 @@ void LevelSelection1::onStarted() {
             LevelsController::levelNo = static_cast<int>(unlock);
             setActiveIfSet(startBtn, true);
             colour(i, CurUnlockedsp);
-            setActiveIfSet(at(CurrbtnsEffect, i), true);
-            setActiveIfSet(at(lockedsbtns, i), false);
+            setActiveIfSet(itemAt(CurrbtnsEffect, i), true);
+            setActiveIfSet(itemAt(lockedsbtns, i), false);
             setText(levelLocked, "");
             if (campaign1()) {
-                setActiveIfSet(at(charcterList, i), true);
+                setActiveIfSet(itemAt(charcterList, i), true);
                 engine().logLine("its a level 1");
             } else {
-                setText(charcterName, nameOf(at(charcterList, i)));
+                setText(charcterName, nameOf(itemAt(charcterList, i)));
             }
         } else if (i < unlock) {
             colour(i, PreUnlockedsp);
-            setActiveIfSet(at(lockedsbtns, i), false);
-            setActiveIfSet(at(CurrbtnsEffect, i), false);
+            setActiveIfSet(itemAt(lockedsbtns, i), false);
+            setActiveIfSet(itemAt(CurrbtnsEffect, i), false);
         } else {
             colour(i, lockedsp);
-            setActiveIfSet(at(lockedsbtns, i), true);
-            setActiveIfSet(at(CurrbtnsEffect, i), false);
+            setActiveIfSet(itemAt(lockedsbtns, i), true);
+            setActiveIfSet(itemAt(CurrbtnsEffect, i), false);
         }
     }
 }
@@ -103,8 +103,8 @@ void LevelSelection1::LevelNo(int lno) {
         setText(levelLocked, "Clear previous level to unlock this");
         setActiveIfSet(startBtn, false);
         for (long k = 0; k <= unlock; ++k) {
-            setActiveIfSet(at(CurrbtnsEffect, k), false);
-            setActiveIfSet(at(charcterList, k), false);
+            setActiveIfSet(itemAt(CurrbtnsEffect, k), false);
+            setActiveIfSet(itemAt(charcterList, k), false);
         }
         return;
     }
@@ -118,13 +118,13 @@ void LevelSelection1::LevelNo(int lno) {
             engine().logLine("level current: " + std::to_string(lno));
             setActiveIfSet(startBtn, true);
             colour(lno - 1, CurUnlockedsp);
-            setActiveIfSet(at(CurrbtnsEffect, lno - 1), true);
-            setActiveIfSet(at(charcterList, lno - 1), true);
-            setText(charcterName, nameOf(at(charcterList, lno - 1)));
+            setActiveIfSet(itemAt(CurrbtnsEffect, lno - 1), true);
+            setActiveIfSet(itemAt(charcterList, lno - 1), true);
+            setText(charcterName, nameOf(itemAt(charcterList, lno - 1)));
         } else {
             colour(i - 1, PreUnlockedsp);
-            setActiveIfSet(at(CurrbtnsEffect, i - 1), false);
-            setActiveIfSet(at(charcterList, i - 1), false);
+            setActiveIfSet(itemAt(CurrbtnsEffect, i - 1), false);
+            setActiveIfSet(itemAt(charcterList, i - 1), false);
         }
         setText(levelLocked, "");
     }

@@ -11,10 +11,10 @@ void MAINSelection::bringIn(const Anims& chosen, const std::vector<const Anims*>
         playIn(chosen[i]);
         // A sub-level array shorter than the chosen one has nothing at this index to take out.
         const long index = static_cast<long>(i);
-        playOut(at(Army_Sub_levels_Paneel, index));
-        playOut(at(building_Sub_levels_Paneel, index));
-        playOut(at(Dsut_Sub_levels_Paneel, index));
-        playOut(at(jungle_Sub_levels_Paneel, index));
+        playOut(itemAt(Army_Sub_levels_Paneel, index));
+        playOut(itemAt(building_Sub_levels_Paneel, index));
+        playOut(itemAt(Dsut_Sub_levels_Paneel, index));
+        playOut(itemAt(jungle_Sub_levels_Paneel, index));
     }
     for (const Anims* other : others)
         playOutAll(*other);

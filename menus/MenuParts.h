@@ -20,7 +20,7 @@ void playOutAll(const std::vector<eng::UiAnimation*>& all);
 // The element at `index`, or nullptr when the array is shorter (or the index negative): the
 // screens index arrays with stored numbers, which may point past what the scene holds.
 template <class T>
-T* at(const std::vector<T*>& all, long index) {
+T* itemAt(const std::vector<T*>& all, long index) {
     if (index < 0 || static_cast<size_t>(index) >= all.size()) return nullptr;
     return all[static_cast<size_t>(index)];
 }
