@@ -55,9 +55,9 @@ void WaveLevel::keepTargetReachable() {
     const int flyingPending = FlyingSpawnCount + flyingInFlight_;
     if (needed <= 0 || SpawnCount + flyingPending >= needed) return;
     int ground = 0, flying = 0, other = 0;
-    for (const auto& o : engine().scene().objects()) {
-        const auto* c = o->get<eng::kits::CreatureAI>();
-        if (!c || c->dead() || o->destroyPending() || !o->activeInScene()) continue;
+    for (const eng::kits::CreatureAI* c : eng::kits::CreatureAI::all()) {
+        const eng::SceneObject* o = &c->object();
+        if (c->dead() || o->destroyPending() || !o->activeInScene()) continue;
         if (o->name() == "LowPoly(Clone)")
             ++ground;
         else if (o->name() == "redmob(Clone)")

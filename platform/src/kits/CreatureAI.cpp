@@ -119,6 +119,10 @@ void CreatureAI::fillGrid() {
     }
 }
 
+const std::vector<CreatureAI*>& CreatureAI::all() {
+    return gCrowd.members;
+}
+
 void CreatureAI::onCreated() {
     auto& m = gCrowd.members;
     auto at = std::upper_bound(m.begin(), m.end(), order(),

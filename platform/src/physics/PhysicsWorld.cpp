@@ -112,7 +112,8 @@ struct PhysicsWorld::Impl {
     btSequentialImpulseConstraintSolver solver;
     btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
 
-    std::map<BodyId, Body> bodies;  // ordered, so every walk over them is deterministic
+    std::map<BodyId, Body> bodies;     // ordered, so every walk over them is deterministic
+    std::vector<Body*> dynamicBodies;  // those of `bodies` with mass (map nodes stay put)
     BodyId nextId = 1;
     double accumulator = 0;
     PairMap triggerPairs;    // (trigger, other)
@@ -217,7 +218,26 @@ struct PhysicsWorld::Impl {
         btVector3 lo, hi;
         b.rigid->getCollisionShape()->getAabb(b.rigid->getWorldTransform(), lo, hi);
         btVector3 pad(0.05f, 0.05f, 0.05f);
-        broadphase.aabbTest(lo - pad, hi + pad, waker);
+        lo -= pad;
+        hi += pad;
+        if (!dynamicBodyNear(lo, hi)) return;  // the search would wake nothing
+        broadphase.aabbTest(lo, hi, waker);
+    }
+
+    // Whether the broadphase could list a dynamic body in the box. Its tree keeps each body
+    // in a box that holds the body's own and outgrows it by a margin and by earlier poses;
+    // the body's own box grown by its size plus 0.1 m holds that.
+    bool dynamicBodyNear(const btVector3& lo, const btVector3& hi) const {
+        for (const Body* d : dynamicBodies) {
+            const btBroadphaseProxy* proxy = d->rigid->getBroadphaseHandle();
+            if (!d->enabled || !proxy) continue;
+            const btVector3 size = proxy->m_aabbMax - proxy->m_aabbMin;
+            const btScalar grow = size[size.maxAxis()] + 0.1f;
+            const btVector3 g(grow, grow, grow);
+            if (TestAabbAgainstAabb2(lo, hi, proxy->m_aabbMin - g, proxy->m_aabbMax + g))
+                return true;
+        }
+        return false;
     }
 
     // Reports at once the exits of every pair that b is part of.
@@ -379,6 +399,7 @@ BodyId PhysicsWorld::add(const BodyDesc& desc) {
         b.rigid->setGravity(btVector3(0, 0, 0));
     }
     impl_->addToWorld(b);
+    if (b.dynamic) impl_->dynamicBodies.push_back(&b);
     return id;
 }
 
@@ -386,6 +407,8 @@ void PhysicsWorld::remove(BodyId id) {
     Impl::Body* b = impl_->find(id);
     if (!b) return;
     setEnabled(id, false);
+    auto& dyn = impl_->dynamicBodies;
+    dyn.erase(std::remove(dyn.begin(), dyn.end(), b), dyn.end());
     impl_->bodies.erase(id);
 }
 

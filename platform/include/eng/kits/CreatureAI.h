@@ -4,6 +4,8 @@
 // their height (they walk on the ground they were put on); flying creatures fly straight at
 // the player. Damage lowers its hit points; at 0 or below it dies once: the health bar goes,
 // the game's hook runs, and 2 seconds of game time later the creature is removed.
+#include <vector>
+
 #include "eng/Component.h"
 #include "eng/Image.h"
 #include "eng/Math.h"
@@ -28,6 +30,10 @@ public:
     Image* healthBar = nullptr;  // on a child; filled to hitPoints / maxHitPoints
     bool showCombatText = false;
     const ObjectTemplate* combatText = nullptr;  // a floating damage number
+
+    // Every creature of the running scene (created, not yet destroyed; dead ones too), in
+    // scene order: what a scan of the scene's objects for creatures would find, without it.
+    static const std::vector<CreatureAI*>& all();
 
     // The player when within sight, else nullptr.
     SceneObject* target() const;
