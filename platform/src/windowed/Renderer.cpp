@@ -302,7 +302,7 @@ void Renderer::clearToSky(const RenderFrame& frame, const Quat& facing, float sp
     gl_.DepthMask(GL_TRUE);
     gl_.ClearColor(frame.sky.r, frame.sky.g, frame.sky.b, 1);
     gl_.Clear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    constexpr int kBandPixels = 8;
+    constexpr int kBandPixels = 12;
     const Vec3 forward = facing.forward(), up = facing.up();
     gl_.Enable(GL_SCISSOR_TEST);
     for (int top = 0; top < height; top += kBandPixels) {
@@ -432,7 +432,7 @@ RenderStats Renderer::draw(const RenderFrame& frame, int width, int height) {
             // One right under the camera is hardly seen and would cover half the view; it
             // fades in with distance.
             Vec3 flat{s.position.x - cam.position.x, 0, s.position.z - cam.position.z};
-            float near = std::clamp((flat.length() - 1.2f) / 1.8f, 0.0f, 1.0f);
+            float near = std::clamp((flat.length() - 2.0f) / 2.0f, 0.0f, 1.0f);
             if (s.radius <= 0 || near <= 0) continue;
             float diameter = s.radius * 2;
             Mat4 m = Mat4::placement(s.position + Vec3{0, 0.03f, 0}, {}, {diameter, 1, diameter});
