@@ -147,7 +147,9 @@ TEST_F(RewardedChain, RefusedCreditsLeaveTheStoreAloneAndTheLabelSaysSo) {
             press();
             EXPECT_EQ(label(labels[failing]), "User Not Rewarded");
             EXPECT_EQ(engine->store().hasKey("coins"), !missing);
-            if (!missing) EXPECT_FLOAT_EQ(engine->store().getFloat("coins"), 2.5f);
+            if (!missing) {
+                EXPECT_FLOAT_EQ(engine->store().getFloat("coins"), 2.5f);
+            }
             EXPECT_TRUE(logHas(missing ? "Reward not credited: no stored \"coins\""
                                        : "Reward not credited: \"coins\" holds a float"));
         }
