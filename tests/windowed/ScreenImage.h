@@ -53,6 +53,11 @@ inline int exitCode(int status) {
 inline const std::string kScreenEnv =
     "LIBGL_ALWAYS_SOFTWARE=1 SDL_AUDIODRIVER=dummy LSAN_OPTIONS=detect_leaks=0 ";
 
+// Server arguments of xvfb-run for a run that opens one window after another: without
+// -noreset the server resets as each window closes (its last client), and a window opened
+// meanwhile finds no display.
+inline const std::string kLiveScreenArgs = "-screen 0 1280x720x24 -noreset";
+
 // Runs a shell command line that starts xvfb-run; retries when two runs picked the same
 // display number. Returns the exit code, and the combined output read from `logFile`.
 int runOnVirtualScreen(const std::string& command, const std::filesystem::path& logFile,

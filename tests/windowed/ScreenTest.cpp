@@ -537,7 +537,7 @@ TEST(UnderXvfb, LiveWindowTestsPass) {
     if (std::getenv("DISPLAY")) GTEST_SKIP() << "LiveWindow tests run directly on this display";
     fs::path log = fs::path(TARN_TEST_OUTPUT_DIR) / "live.log";
     std::string self = fs::read_symlink("/proc/self/exe").string();
-    std::string cmd = kScreenEnv + "xvfb-run -a -s \"-screen 0 1280x720x24\" \"" + self +
+    std::string cmd = kScreenEnv + "xvfb-run -a -s \"" + kLiveScreenArgs + "\" \"" + self +
                       "\" --gtest_filter='LiveWindow.*' >\"" + log.string() + "\" 2>&1";
     // The live tests move the pointer and wait a few frames for the server's events; on a
     // loaded machine one run can miss them, so a failed run is tried once more.

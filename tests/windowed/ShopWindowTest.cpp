@@ -165,9 +165,9 @@ TEST(UnderXvfb, LiveShopTestsPass) {
     if (std::getenv("DISPLAY")) GTEST_SKIP() << "LiveShop tests run directly on this display";
     fs::path log = fs::path(TARN_TEST_OUTPUT_DIR) / "live-shop.log";
     std::string self = fs::read_symlink("/proc/self/exe").string();
-    std::string cmd = kScreenEnv +
-                      "SDL_AUDIODRIVER=dummy xvfb-run -a -s \"-screen 0 1280x720x24\" \"" + self +
-                      "\" --gtest_filter='LiveShop.*' >\"" + log.string() + "\" 2>&1";
+    std::string cmd = kScreenEnv + "SDL_AUDIODRIVER=dummy xvfb-run -a -s \"" + kLiveScreenArgs +
+                      "\" \"" + self + "\" --gtest_filter='LiveShop.*' >\"" + log.string() +
+                      "\" 2>&1";
     // The pointer moves through the X server, which a loaded machine may answer late; a
     // failed run is tried once more, as the other live window tests are.
     int code = 0;
