@@ -679,4 +679,38 @@ TEST_F(FlowScenarioTest, DryFiveWeaponsARocketAmongSoldiersAndTheFollower) {
     EXPECT_GT(back["objects"]["Player"]["hit_points"].get<int>(), 0);
 }
 
+// The spawn verb puts a template at world coordinates or beside an object, unrotated; the
+// damage verb reaches a rocket's charge. A missing template or object stops the run with 3.
+TEST_F(FlowScenarioTest, SpawnPlacesTemplatesAndDamageSetsOffARocket) {
+    ASSERT_EQ(play("2 aim 90 0\n"
+                   "5 spawn \"Rocket\" 3 1 -1\n"
+                   "5 spawn \"Crate\" 1 0.5 2 near \"Player\"\n"
+                   "6 damage \"Rocket(Clone)\" 150\n"
+                   "6 dump @spawned.json\n"
+                   "30 dump @blast.json\n",
+                   {"--start-scene", "snow green", "--static", "LevelsController.levelNo=1"}),
+              0);
+    json d = dump("spawned.json");
+    const json* rocket = nullptr;
+    for (auto& r : d["objects"]["Rocket(Clone)"])
+        if (r["active"] == true) rocket = &r;
+    ASSERT_NE(rocket, nullptr);
+    EXPECT_EQ((*rocket)["position"], json::parse("[3.0, 1.0, -1.0]"));
+    EXPECT_EQ((*rocket)["yaw"], 0) << "unrotated";
+    EXPECT_EQ((*rocket)["detonated"], true);
+    EXPECT_EQ((*rocket)["hit_points"], -50);
+    // Facing +x, one right and two forward of the player is (2, 0.5, -1).
+    auto crate = d["objects"]["Crate(Clone)"]["position"];
+    EXPECT_NEAR(crate[0].get<double>(), 2, 1e-4);
+    EXPECT_NEAR(crate[1].get<double>(), 0.5, 1e-4);
+    EXPECT_NEAR(crate[2].get<double>(), -1, 1e-4);
+    EXPECT_EQ(d["objects"]["Crate(Clone)"]["yaw"], 0);
+    // The blast a metre off broke the crate.
+    EXPECT_FALSE(dump("blast.json")["objects"].contains("Crate(Clone)"));
+
+    EXPECT_EQ(play("5 spawn \"NoSuchThing\" 0 0 0\n", {"--start-scene", "snow green"}), 3);
+    EXPECT_EQ(play("5 spawn \"Rocket\" 0 0 0 near \"Nobody\"\n", {"--start-scene", "snow green"}),
+              3);
+}
+
 }  // namespace
