@@ -1,11 +1,13 @@
 #include "levels/InGamelevle.h"
 
+#include <algorithm>
 #include <nlohmann/json.hpp>
 #include <string>
 
 #include "eng/AudioSource.h"
 #include "eng/Engine.h"
 #include "eng/Widgets.h"
+#include "eng/kits/CreatureAI.h"
 #include "foundation/AsynchronousLoad.h"
 #include "foundation/PrefKeys.h"
 #include "foundation/Scenes.h"
@@ -15,6 +17,7 @@
 #include "levels/KitAdditions.h"
 #include "levels/MasterSound.h"
 #include "levels/ShowAll.h"
+#include "levels/SpawnerList.h"
 
 namespace game {
 
@@ -50,7 +53,7 @@ void InGamelevle::onFrame() {
     if (death_text)
         death_text->text =
             std::to_string(CreatureAI::death_counter) + "/" + std::to_string(counter_enemy);
-    if (FirstPersonPlayer::curr_health <= 0) {
+    if (!cleared_ && FirstPersonPlayer::curr_health <= 0) {
         time.setTimeScale(0);
         setActiveIfSet(Dialog_Over, true);
         if (!admobsss) {
@@ -61,7 +64,27 @@ void InGamelevle::onFrame() {
     if (Level_no) Level_no->text = "LEVEL " + std::to_string(store.getInt(keys::levellevels));
     if (CreatureAI::death_counter >= counter_enemy && !isGameStopped) {
         isGameStopped = true;
+        setCleared(true);
         schedule("DelayGameCleare", 4);
+    }
+    keepTargetReachable();
+}
+
+void InGamelevle::keepTargetReachable() {
+    const int needed = counter_enemy - CreatureAI::death_counter;
+    if (needed <= 0 || SpawnerList::amountThings >= needed) return;
+    int alive = 0;
+    for (const eng::kits::CreatureAI* c : eng::kits::CreatureAI::all()) {
+        const eng::SceneObject& o = c->object();
+        if (!c->dead() && !o.destroyPending() && o.activeInScene()) ++alive;
+    }
+    if (alive + std::max(SpawnerList::amountThings, 0) >= needed) return;
+    for (const auto& o : engine().scene().objects()) {
+        const auto* s = o->activeInScene() ? o->get<SpawnerList>() : nullptr;
+        if (s && s->enabled() && s->placesCreatures()) {
+            SpawnerList::amountThings = needed - alive;
+            return;
+        }
     }
 }
 
@@ -90,6 +113,7 @@ void InGamelevle::Next_LevelMode() {
     FirstPersonPlayer::curr_health = 100;
     setActiveIfSet(Dialog_Cleared, false);
     counter_enemy = addSaturating(counter_enemy, 1);
+    setCleared(false);
     store.setInt(keys::spawnenemy, counter_enemy);
     addToStoredInt(store, keys::levellevels, 1);
     store.save();
@@ -125,6 +149,11 @@ void InGamelevle::loadWithBar(const std::string& scene) {
     style.label = LoadStyle::Label::PlainShown;
     style.text = progressTextl;
     startRoutine(asynchronousLoad(engine(), scene, style));
+}
+
+void InGamelevle::setCleared(bool cleared) {
+    cleared_ = cleared;
+    setPlayerInvulnerable(engine(), cleared);
 }
 
 void InGamelevle::PlayClick() {

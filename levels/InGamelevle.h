@@ -1,6 +1,12 @@
 #pragma once
 // The in-level flow that keeps its own kill target ("spawnenemy") and level number
 // ("levellevels"): no level director, no advertisements, no music.
+//
+// A level must always be able to end: while the kill target is not met, the creatures alive
+// plus those the scene's creature spawner will still place never fall short of the kills
+// still needed (the next level's higher target, or kills made in the cleared delay, would
+// otherwise leave a level with nothing to kill). Once cleared, a level stays cleared: the
+// player takes no damage and no failure is decided until the player's choice.
 #include "eng/Component.h"
 
 namespace eng {
@@ -28,6 +34,7 @@ public:
     eng::Text* coinz = nullptr;
     eng::Text* Level_no = nullptr;
     bool admobsss = false;
+    bool cleared_ = false;  // set at success, until NEXT LEVEL (RESTART and MENU reload)
     eng::AudioSource* audioS = nullptr;  // the "Main Camera" source, found at start
     const eng::AudioClip* ButtonClip = nullptr;
 
@@ -48,6 +55,9 @@ public:
 
 private:
     void loadWithBar(const std::string& scene);
+    void setCleared(bool cleared);
+    // Raises the spawner's count by what the kill target still lacks.
+    void keepTargetReachable();
 };
 
 }  // namespace game

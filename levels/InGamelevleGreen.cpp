@@ -5,7 +5,6 @@
 
 #include "eng/Engine.h"
 #include "eng/Widgets.h"
-#include "eng/kits/FirstPersonPlayer.h"
 #include "foundation/AsynchronousLoad.h"
 #include "foundation/PrefKeys.h"
 #include "foundation/Scenes.h"
@@ -155,8 +154,7 @@ void InGamelevleGreen::loadWithBar(const std::string& scene) {
 
 void InGamelevleGreen::setCleared(bool cleared) {
     cleared_ = cleared;
-    if (eng::SceneObject* p = engine().findWithTag("Player"))
-        if (auto* player = p->get<eng::kits::FirstPersonPlayer>()) player->invulnerable = cleared;
+    setPlayerInvulnerable(engine(), cleared);
 }
 
 void InGamelevleGreen::showLevelLabel() {

@@ -27,6 +27,11 @@ constexpr int kHealAtOrBelow = 90;
 constexpr double kMirrorDelay = 5;
 }  // namespace
 
+void setPlayerInvulnerable(eng::Engine& engine, bool on) {
+    if (eng::SceneObject* p = engine.findWithTag("Player"))
+        if (auto* player = p->get<eng::kits::FirstPersonPlayer>()) player->invulnerable = on;
+}
+
 void KitAdditions::creatureDamageShown(eng::kits::CreatureAI& creature, int damage) {
     addToStoredInt(creature.engine().store(), keys::coins, damage);
 }

@@ -6,8 +6,9 @@
 #include "eng/kits/KitHooks.h"
 
 namespace eng {
+class Engine;
 class Registry;
-}
+}  // namespace eng
 
 namespace game {
 
@@ -21,6 +22,10 @@ struct FirstPersonPlayer {
     static float curr_health;       // mirror of the player's hit points, 5 s behind at first
     static bool isHostage_picking;  // the use ray rests on a "Usable" object
 };
+
+// A won level harms nobody until the player's choice: the player tagged "Player" takes no
+// damage while `on`.
+void setPlayerInvulnerable(eng::Engine& engine, bool on);
 
 class KitAdditions : public eng::kits::KitHooks {
 public:

@@ -20,6 +20,8 @@ public:
     const eng::ObjectTemplate* Bone = nullptr;
 
     void onFrame() override;
+    // Whether what it places are creatures (its template has a creature AI) at a point.
+    bool placesCreatures() const;
 };
 
 }  // namespace game

@@ -233,6 +233,50 @@ TEST_F(LevelsTest, WaveLevelThatWouldRunDryGetsAnExtraGroundWave) {
     EXPECT_EQ(count("LowPoly(Clone)"), 10) << "ten living for the ten kills needed";
 }
 
+// "Dry"'s flow keeps its level winnable through the scene's spawner: at the next level's
+// higher target, after kills made in the cleared delay, or with too few placed at the start,
+// the spawner places what the target lacks, and no more; a spawner of anything but creatures
+// is never asked for more.
+TEST_F(LevelsTest, DryFlowSendsWhatTheKillTargetLacksThroughTheSpawner) {
+    auto scene = [](const char* bone, int placed) {
+        return std::string(R"({"objects": [{"name": "P0", "position": [0, 0, 10]},
+          {"name": "Spawners", "components": [{"type": "SpawnerList", "spawns": ["P0"],
+            "Bone": ")") +
+               bone + R"(", "amountThings": )" + std::to_string(placed) + R"(}]},
+          {"name": "Dialog_Cleared", "active": false},
+          {"name": "Flow", "components": [{"type": "InGamelevle", "Dialog_Cleared": "Dialog_Cleared"}]}]})";
+    };
+    struct Case {
+        int placed;  // by the scene's spawner; the first target is 4
+        int kills;   // in the first level, the cleared delay included
+        int atStart, afterNext;
+    };
+    for (Case c : {Case{2, 4, 4, 5}, Case{6, 6, 6, 5}, Case{9, 4, 9, 5}, Case{10, 4, 10, 6}}) {
+        SCOPED_TRACE(std::to_string(c.placed) + " placed, " + std::to_string(c.kills) + " killed");
+        start(scene("Mob", c.placed));
+        game::FirstPersonPlayer::curr_health = 100;
+        frames(12);
+        EXPECT_EQ(count("Mob(Clone)"), c.atStart);
+        for (int i = 0; i < c.kills; ++i) {
+            kill("Mob(Clone)");
+            frames(1);
+        }
+        frames(45);
+        ASSERT_TRUE(engine_->scene().findAny("Dialog_Cleared")->activeSelf());
+        eng::Component* flow = engine_->find("Flow")->getByTypeName("InGamelevle");
+        flow->type().handler("Next_LevelMode")->call(*flow, {});
+        frames(25);  // the dead are gone after 2 s
+        EXPECT_EQ(count("Mob(Clone)"), c.afterNext) << "target 5";
+        TearDown();
+        eng::statics().resetAll();
+    }
+    content_.objectTemplate("Box", R"({"object": {"name": "Box", "components": []}})");
+    start(scene("Box", 0));
+    game::FirstPersonPlayer::curr_health = 100;
+    frames(20);
+    EXPECT_EQ(count("Box(Clone)"), 0);
+}
+
 // A stand-in for the ad manager that counts its interstitial calls.
 const char* kFlowScene = R"({"objects": [
   {"name": "Dialog_Over", "components": []}, {"name": "Dialog_Cleared", "components": []},
@@ -284,30 +328,41 @@ TEST_F(LevelsTest, SuccessShowsTheClearedDialogFourSecondsLaterAndNextLevelStore
 }
 
 // The last kill clears the level while a creature keeps biting: the cleared level is not
-// lost however long the player stands there; the next level can be lost again.
+// lost however long the player stands there; the next level can be lost again. Both flows:
+// the wave levels' (time runs on under the cleared dialog) and "Dry"'s (time stops there).
 TEST_F(LevelsTest, AClearedLevelStaysClearedUntilTheNextLevel) {
-    start(R"({"objects": [
-      {"name": "Ground", "position": [0, -0.5, 0], "components": [{"type": "BoxCollider", "size": [50, 1, 50]}]},
-      {"name": "Player", "tag": "Player", "components": [{"type": "FirstPersonPlayer"}]},
-      {"name": "Biter", "position": [0, 0, 6], "components": [{"type": "CapsuleCollider"},
-        {"type": "CreatureAI", "sightRange": 50, "attackDamage": 10, "attackCooldown": 1}]},
-      {"name": "Dialog_Over", "components": []}, {"name": "Dialog_Cleared", "components": []},
-      {"name": "Flow", "components": [{"type": "InGamelevleGreen", "Dialog_Over": "Dialog_Over",
-        "Dialog_Cleared": "Dialog_Cleared"}]}]})");
-    frames(1);
-    game::InGamelevleGreen::totalEnemies = 1;
-    game::CreatureAI::death_counter = 1;
-    frames(300);  // 30 s of bites at 10 a second would kill three times over
-    auto* player = engine_->find("Player")->get<eng::kits::FirstPersonPlayer>();
-    EXPECT_EQ(player->hitPoints, 100);
-    EXPECT_FALSE(engine_->scene().findAny("Dialog_Over")->activeSelf());
-    EXPECT_TRUE(engine_->scene().findAny("Dialog_Cleared")->activeSelf());
-    EXPECT_EQ(engine_->time().timeScale(), 1);
+    struct Case {
+        const char* flow;
+        float clearedTimeScale;
+    };
+    for (Case c : {Case{"InGamelevleGreen", 1}, Case{"InGamelevle", 0}}) {
+        SCOPED_TRACE(c.flow);
+        start(std::string(R"({"objects": [
+          {"name": "Ground", "position": [0, -0.5, 0], "components": [{"type": "BoxCollider", "size": [50, 1, 50]}]},
+          {"name": "Player", "tag": "Player", "components": [{"type": "FirstPersonPlayer"}]},
+          {"name": "Biter", "position": [0, 0, 6], "components": [{"type": "CapsuleCollider"},
+            {"type": "CreatureAI", "sightRange": 50, "attackDamage": 50, "attackCooldown": 1}]},
+          {"name": "Dialog_Over", "components": []}, {"name": "Dialog_Cleared", "components": []},
+          {"name": "Flow", "components": [{"type": ")") +
+              c.flow +
+              R"(", "Dialog_Over": "Dialog_Over", "Dialog_Cleared": "Dialog_Cleared"}]}]})");
+        frames(1);
+        game::InGamelevleGreen::totalEnemies = 1;
+        game::CreatureAI::death_counter = 4;  // both targets met ("Dry"'s is 4 in a new store)
+        frames(300);  // two bites kill, and the 4 s before the dialog hold several
+        auto* player = engine_->find("Player")->get<eng::kits::FirstPersonPlayer>();
+        EXPECT_EQ(player->hitPoints, 100);
+        EXPECT_FALSE(engine_->scene().findAny("Dialog_Over")->activeSelf());
+        EXPECT_TRUE(engine_->scene().findAny("Dialog_Cleared")->activeSelf());
+        EXPECT_EQ(engine_->time().timeScale(), c.clearedTimeScale);
 
-    eng::Component* flow = engine_->find("Flow")->getByTypeName("InGamelevleGreen");
-    flow->type().handler("Next_LevelMode")->call(*flow, {});
-    frames(30);
-    EXPECT_LT(player->hitPoints, 100) << "the next level bites again";
+        eng::Component* flow = engine_->find("Flow")->getByTypeName(c.flow);
+        flow->type().handler("Next_LevelMode")->call(*flow, {});
+        frames(30);
+        EXPECT_LT(player->hitPoints, 100) << "the next level bites again";
+        TearDown();
+        eng::statics().resetAll();
+    }
 }
 
 TEST_F(LevelsTest, EscapeHeldStopsPlayEveryFrame) {

@@ -194,14 +194,16 @@ TEST_F(FlowScenarioTest, TheNextLevelCanBePausedAndResumed) {
     EXPECT_EQ(dump("resumed.json")["time_scale"], 1);
 }
 
-// The bot plays on from a wave level: each level ends cleared or lost, never waiting for
+// The bot plays on from a wave level, and in "Dry" (its own flow, whose level number the
+// director's static does not touch): each level ends cleared or lost, never waiting for
 // creatures that do not come (kills in the cleared delay, used-up waves, higher targets).
 TEST_F(FlowScenarioTest, TheBotClearsLevelAfterLevelOrFailsButNeverRunsOutOfCreatures) {
     struct Case {
         const char* scene;
         const char* level;
     };
-    for (Case c : {Case{"snow green", "2"}, Case{"snow green 2", "5"}, Case{"snow green", "10"}}) {
+    for (Case c : {Case{"snow green", "2"}, Case{"snow green 2", "5"}, Case{"snow green", "10"},
+                   Case{"Dry", "1"}}) {
         SCOPED_TRACE(std::string(c.scene) + " level " + c.level);
         fs::remove(path("s.db"));
         eng::statics().resetAll();
