@@ -88,6 +88,16 @@ void sortEvents(std::vector<ContactEvent>::iterator first,
 
 }  // namespace
 
+// Bullet's pools of contact manifolds and collision algorithms hold 4096 of each by default,
+// allocated and cleared when the world is made (most of a headless start); a level uses far
+// fewer, and Bullet takes more from the heap when a pool runs out.
+static btDefaultCollisionConstructionInfo poolSizes() {
+    btDefaultCollisionConstructionInfo info;
+    info.m_defaultMaxPersistentManifoldPoolSize = 256;
+    info.m_defaultMaxCollisionAlgorithmPoolSize = 256;
+    return info;
+}
+
 struct PhysicsWorld::Impl {
     struct Body {
         BodyId id = kNoBody;
@@ -106,7 +116,7 @@ struct PhysicsWorld::Impl {
         std::unique_ptr<btRigidBody> rigid;
     };
 
-    btDefaultCollisionConfiguration config;
+    btDefaultCollisionConfiguration config{poolSizes()};
     btCollisionDispatcher dispatcher{&config};
     btDbvtBroadphase broadphase;
     btSequentialImpulseConstraintSolver solver;
