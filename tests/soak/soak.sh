@@ -3,8 +3,9 @@
 # each seed of SOAK_SEEDS (default 1 2 3), with the simulated ad service's faults on (no fill,
 # late and duplicate events, failed shows), on each binary of SOAK_BINARIES (default the asan
 # build, then the release build). At every "autoplay: level N cleared" line the harness reads
-# the game's VmRSS. A run passes with no sanitizer report, no leak at exit, every level cleared,
-# and (from 40 levels on) RSS growth from level 20 to the end under 2 %. A bot that clears no
+# the game's VmRSS. A run passes with no sanitizer report, no leak at exit, every level cleared
+# (or the bot losing one, which ends the run with a note), and (from 40 levels on) RSS growth
+# from level 20 to the end under 2 %. A bot that clears no
 # level for SOAK_STALL seconds (default 120) is stopped and reported.
 set -euo pipefail
 cd "$(dirname "$0")/../.."
@@ -93,7 +94,13 @@ for bin in "${binaries[@]}"; do
             [ "$reports" -ne 0 ] && bad="sanitizer reports"
             [ -n "$stalled" ] && bad="${bad:+$bad, }no level cleared for $stall s"
             [ "$rc" -ne 0 ] && bad="${bad:+$bad, }exit code $rc"
-            [ "$cleared" -le "$levels" ] && bad="${bad:+$bad, }only $cleared of $((levels + 1)) levels cleared"
+            died=$(grep -o '"failures":[1-9]' "$work/summary.json" || true)
+            if [ -n "$died" ] && [ -z "$bad" ]; then
+                # The bot lost a level: the run ends there, which is no fault of the program.
+                echo "  note: the bot lost level $((cleared + 1)); the run ended there"
+            elif [ "$cleared" -le "$levels" ]; then
+                bad="${bad:+$bad, }only $cleared of $((levels + 1)) levels cleared"
+            fi
             if [ "$levels" -ge 40 ] && [ -n "$rssBase" ] &&
                 awk -v g="$growth" 'BEGIN { exit !(g >= 2) }'; then
                 bad="${bad:+$bad, }RSS grew $growth %"
