@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <string>
+#include <system_error>
 #include <utility>
 #include <vector>
 
@@ -35,6 +36,18 @@ const fs::path& baseContent() {
         return dir;
     }();
     return base;
+}
+
+// libFuzzer's timer signal may interrupt the copy's system calls; then it is tried again.
+void copyContent(const fs::path& from, const fs::path& to) {
+    for (int attempt = 1;; ++attempt) {
+        std::error_code ec;
+        fs::remove_all(to, ec);
+        if (!ec) fs::copy(from, to, fs::copy_options::recursive, ec);
+        if (!ec) return;
+        fuzz::check(ec == std::errc::interrupted && attempt < 10,
+                    "cannot copy the content folder: " + ec.message());
+    }
 }
 
 bool allowedFile(const std::string& rel) {
@@ -85,8 +98,7 @@ void checkNamesAFile(const std::string& message) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const fs::path& base = baseContent();
     const fs::path dir = fuzz::scratchDir() / "content";
-    fs::remove_all(dir);
-    fs::copy(base, dir, fs::copy_options::recursive);
+    copyContent(base, dir);
     for (auto& [rel, text] : splitFiles(fuzz::asText(data, size)))
         if (allowedFile(rel) || rel == "scenes/fuzz.json") fuzz::writeFile(dir / rel, text);
 
