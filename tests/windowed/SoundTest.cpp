@@ -1,3 +1,4 @@
+#include <SDL.h>
 #include <SDL_mixer.h>
 #include <gtest/gtest.h>
 
@@ -93,6 +94,32 @@ TEST_F(SoundOutputTest, PlaysAndStopsPerSource) {
     EXPECT_TRUE(sound->isPlaying(8));
     EXPECT_FALSE(sound->play(9, "no_such_clip"));
     EXPECT_FALSE(sound->isPlaying(9));
+}
+
+// A pitch plays the clip faster and higher: fewer frames, each read between its neighbours.
+TEST(SoundPitch, ResamplingShortensOrLengthensTheClip) {
+    const std::vector<int16_t> stereo = {0, 100, 10, 110, 20, 120, 30, 130};  // four frames
+    EXPECT_EQ(resampleFrames(stereo, 2, 1), stereo);
+    EXPECT_EQ(resampleFrames(stereo, 2, 0), stereo) << "no pitch leaves the clip alone";
+    EXPECT_EQ(resampleFrames(stereo, 2, -2), stereo);
+    EXPECT_EQ(resampleFrames(stereo, 2, 2), (std::vector<int16_t>{0, 100, 20, 120}));
+    EXPECT_EQ(resampleFrames(stereo, 2, 0.5f),
+              (std::vector<int16_t>{0, 100, 5, 105, 10, 110, 15, 115, 20, 120, 25, 125, 30, 130, 30,
+                                    130}));
+    EXPECT_TRUE(resampleFrames({}, 2, 1.5f).empty());
+}
+
+TEST_F(SoundOutputTest, APitchedClipEndsSoonerAndTheClipStillPlaysAtItsOwnSpeed) {
+    // "explosion" lasts about a second; at pitch 4 a quarter of that.
+    ASSERT_TRUE(sound->play(1, "explosion", 1, false, 4));
+    ASSERT_TRUE(sound->play(2, "explosion", 1, false, 1));
+    // The mixer runs in audio time: wait for the quick one, however slowly the driver goes.
+    for (int waited = 0; sound->isPlaying(1) && waited < 5000; waited += 10)
+        SDL_Delay(10);
+    EXPECT_FALSE(sound->isPlaying(1));
+    EXPECT_TRUE(sound->isPlaying(2)) << "three quarters of the clip are still to come";
+    EXPECT_TRUE(sound->play(3, "explosion", 1, false, 0.75f)) << "a second copy is made once";
+    EXPECT_TRUE(sound->play(4, "explosion", 1, false, 0.75f));
 }
 
 TEST_F(SoundOutputTest, ManySourcesGetTheirOwnChannels) {

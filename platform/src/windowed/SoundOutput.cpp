@@ -4,6 +4,8 @@
 #include <SDL_mixer.h>
 
 #include <algorithm>
+#include <cmath>
+#include <cstring>
 #include <filesystem>
 
 namespace eng::windowed {
@@ -18,7 +20,33 @@ std::string oneLine(std::string text) {
     return text;
 }
 
+// The mixer's output format, which every loaded clip is converted to.
+constexpr int kRate = 22050;
+constexpr int kOutputChannels = 2;
+
 }  // namespace
+
+std::vector<int16_t> resampleFrames(const std::vector<int16_t>& samples, int channels,
+                                    float pitch) {
+    if (!(pitch > 0) || channels <= 0 || pitch == 1) return samples;
+    const size_t frames = samples.size() / static_cast<size_t>(channels);
+    if (frames == 0) return {};
+    const size_t out = std::max<size_t>(1, static_cast<size_t>(std::floor(frames / pitch)));
+    std::vector<int16_t> result(out * static_cast<size_t>(channels));
+    for (size_t i = 0; i < out; ++i) {
+        double at = static_cast<double>(i) * pitch;
+        size_t a = std::min(static_cast<size_t>(at), frames - 1);
+        size_t b = std::min(a + 1, frames - 1);
+        double t = at - static_cast<double>(a);
+        for (int c = 0; c < channels; ++c) {
+            double va = samples[a * static_cast<size_t>(channels) + static_cast<size_t>(c)];
+            double vb = samples[b * static_cast<size_t>(channels) + static_cast<size_t>(c)];
+            result[i * static_cast<size_t>(channels) + static_cast<size_t>(c)] =
+                static_cast<int16_t>(std::lround(va + (vb - va) * t));
+        }
+    }
+    return result;
+}
 
 std::unique_ptr<SoundOutput> SoundOutput::open(std::string& error) {
     std::unique_ptr<SoundOutput> s(new SoundOutput());
@@ -26,7 +54,7 @@ std::unique_ptr<SoundOutput> SoundOutput::open(std::string& error) {
         error = oneLine(std::string("cannot start sound: ") + SDL_GetError());
         return nullptr;
     }
-    if (Mix_OpenAudio(22050, AUDIO_S16SYS, 2, 1024) != 0) {
+    if (Mix_OpenAudio(kRate, AUDIO_S16SYS, kOutputChannels, 1024) != 0) {
         error = oneLine(std::string("cannot open the sound device: ") + Mix_GetError());
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
         return nullptr;
@@ -41,6 +69,8 @@ SoundOutput::~SoundOutput() {
     if (!started_) return;
     Mix_HaltChannel(-1);
     for (auto& [name, chunk] : clips_)
+        Mix_FreeChunk(chunk);
+    for (auto& [key, chunk] : pitched_)
         Mix_FreeChunk(chunk);
     Mix_CloseAudio();
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
@@ -58,6 +88,7 @@ bool SoundOutput::load(const std::string& name, const std::string& path, std::st
         for (int c = 0; c < channels_; ++c)
             if (Mix_GetChunk(c) == it->second) Mix_HaltChannel(c);
         Mix_FreeChunk(it->second);
+        forgetPitched(name);
     }
     clips_[name] = chunk;
     return true;
@@ -102,7 +133,6 @@ void SoundOutput::applyVolume(int channel, float volume) const {
 }
 
 bool SoundOutput::play(int source, const std::string& clip, float volume, bool loop, float pitch) {
-    (void)pitch;
     auto it = clips_.find(clip);
     if (it == clips_.end()) return false;
     if (!focused_ && !loop) return false;
@@ -110,7 +140,48 @@ bool SoundOutput::play(int source, const std::string& clip, float volume, bool l
     sources_[source].volume = volume;
     sources_[source].loop = loop;
     applyVolume(channel, volume);
-    return startOn(channel, it->second, loop);
+    return startOn(channel, pitched(clip, it->second, pitch), loop);
+}
+
+Mix_Chunk* SoundOutput::pitched(const std::string& clip, Mix_Chunk* chunk, float pitch) {
+    // Hundredths are finer than an ear tells apart and keep the number of copies small.
+    int hundredths = std::isfinite(pitch) ? static_cast<int>(std::lround(pitch * 100)) : 100;
+    hundredths = std::clamp(hundredths, 10, 1000);
+    if (hundredths == 100) return chunk;
+    auto key = std::make_pair(clip, hundredths);
+    if (auto it = pitched_.find(key); it != pitched_.end()) return it->second;
+    std::vector<int16_t> samples(chunk->alen / sizeof(int16_t));
+    std::memcpy(samples.data(), chunk->abuf, samples.size() * sizeof(int16_t));
+    std::vector<int16_t> out = resampleFrames(samples, kOutputChannels, hundredths / 100.0f);
+    // The mixer frees a chunk it marks as allocated with SDL_free, buffer and all.
+    auto* made = static_cast<Mix_Chunk*>(SDL_malloc(sizeof(Mix_Chunk)));
+    auto* buffer =
+        static_cast<Uint8*>(SDL_malloc(std::max<size_t>(1, out.size() * sizeof(int16_t))));
+    if (!made || !buffer) {
+        SDL_free(made);
+        SDL_free(buffer);
+        return chunk;
+    }
+    std::memcpy(buffer, out.data(), out.size() * sizeof(int16_t));
+    made->allocated = 1;
+    made->abuf = buffer;
+    made->alen = static_cast<Uint32>(out.size() * sizeof(int16_t));
+    made->volume = chunk->volume;
+    pitched_[key] = made;
+    return made;
+}
+
+void SoundOutput::forgetPitched(const std::string& clip) {
+    for (auto it = pitched_.begin(); it != pitched_.end();) {
+        if (it->first.first != clip) {
+            ++it;
+            continue;
+        }
+        for (int c = 0; c < channels_; ++c)
+            if (Mix_GetChunk(c) == it->second) Mix_HaltChannel(c);
+        Mix_FreeChunk(it->second);
+        it = pitched_.erase(it);
+    }
 }
 
 bool SoundOutput::startOn(int channel, Mix_Chunk* chunk, bool loop) {

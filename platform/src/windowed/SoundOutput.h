@@ -1,6 +1,7 @@
 #pragma once
 // Sound through SDL2_mixer: WAV clips loaded by name, one mixer channel for each audio source
 // of the scene, a listener volume over all of them and one looping music track.
+#include <cstdint>
 #include <map>
 #include <memory>
 #include <string>
@@ -9,6 +10,10 @@
 struct Mix_Chunk;
 
 namespace eng::windowed {
+
+// Resamples interleaved 16-bit frames so they play `pitch` times as fast (linear between
+// neighbouring frames). A pitch that is not a positive number leaves the frames as they are.
+std::vector<int16_t> resampleFrames(const std::vector<int16_t>& samples, int channels, float pitch);
 
 class SoundOutput {
 public:
@@ -25,8 +30,9 @@ public:
     int loadFolder(const std::string& folder, std::vector<std::string>& problems);
     bool has(const std::string& name) const { return clips_.count(name) != 0; }
 
-    // Plays a clip for an audio source, cutting off what that source played before. The
-    // pitch is accepted for the callers' sake; the mixer plays clips at their own speed.
+    // Plays a clip for an audio source, cutting off what that source played before. A pitch
+    // other than 1 plays the clip faster and higher (or slower and lower), so it also lasts
+    // its length divided by the pitch, as the engine counts it.
     bool play(int source, const std::string& clip, float volume = 1, bool loop = false,
               float pitch = 1);
     void stop(int source);
@@ -58,8 +64,12 @@ private:
     int channelFor(int source);
     void applyVolume(int channel, float volume) const;
     bool startOn(int channel, Mix_Chunk* chunk, bool loop);
+    // The clip at a pitch, made once per clip and hundredth of a pitch and kept.
+    Mix_Chunk* pitched(const std::string& clip, Mix_Chunk* chunk, float pitch);
+    void forgetPitched(const std::string& clip);
 
     std::map<std::string, Mix_Chunk*> clips_;
+    std::map<std::pair<std::string, int>, Mix_Chunk*> pitched_;
     std::map<int, Source> sources_;
     float listener_ = 1;
     float musicVolume_ = 1;
