@@ -70,6 +70,26 @@ TEST_F(Navigation, PausedAgentsStandAndADisabledOneRejoinsWhereItIsSnappedToTheM
     EXPECT_LT(distance(obj("Bot")->position(), Vec3{10, 0, 0}), 0.5f) << "and still heads on";
 }
 
+// A level loaded again keeps the mesh it was built with; other cover gets a mesh of its own.
+TEST_F(Navigation, ASceneLoadedAgainGetsTheMeshOfItsOwnCover) {
+    start(kWallScene, testing_support::kCombatTemplates);
+    frames(1);
+    const size_t roundTheWall = navigation->path({0, 0, 0}, {0, 0, 10}).size();
+    ASSERT_GE(roundTheWall, 3u);
+    auto reload = [&](const std::string& json) {
+        content->scene("arena", json);
+        engine->loadScene("arena");
+        frames(2);
+        EXPECT_TRUE(navigation->hasMesh());
+        return navigation->path({0, 0, 0}, {0, 0, 10}).size();
+    };
+    std::string moved = kWallScene;
+    moved.replace(moved.find("[0, 1, 5]"), 9, "[20, 1, 5]");
+    EXPECT_EQ(reload(moved), 2u) << "the wall went, so the way is straight";
+    EXPECT_EQ(reload(kWallScene), roundTheWall) << "and back round the wall when it returns";
+    EXPECT_EQ(reload(kWallScene), roundTheWall);
+}
+
 TEST_F(Navigation, ASceneWithoutFloorGivesNoMeshAndAgentsStandStill) {
     start(
         R"({"objects": [{"name": "Bot", "position": [1, 0, 1], "components": [{"type": "NavAgent"}]}]})",

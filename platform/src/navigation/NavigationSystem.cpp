@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "eng/Collider.h"
 #include "eng/NavAgent.h"
@@ -75,6 +76,19 @@ struct Geometry {
         tris.insert(tris.end(), {a, b, c});
     }
 };
+
+// FNV-1a over the geometry's numbers: equal keys mean the same triangles in the same places.
+uint64_t geometryKey(const Geometry& g) {
+    uint64_t h = 1469598103934665603ull;
+    auto mix = [&h](const void* data, size_t n) {
+        const auto* p = static_cast<const unsigned char*>(data);
+        for (size_t i = 0; i < n; ++i)
+            h = (h ^ p[i]) * 1099511628211ull;
+    };
+    mix(g.verts.data(), g.verts.size() * sizeof(g.verts[0]));
+    mix(g.tris.data(), g.tris.size() * sizeof(g.tris[0]));
+    return h;
+}
 }  // namespace
 
 struct NavigationSystem::Impl {
@@ -84,6 +98,10 @@ struct NavigationSystem::Impl {
     dtCrowd* crowd = nullptr;
     dtQueryFilter filter;
     std::vector<NavAgent*> agents;  // live ones, in the order they became live
+    // The mesh data of the last build and the geometry it was made from: a level restarted
+    // or loaded again has the same colliders, and building its mesh is most of a load's cost.
+    uint64_t cachedGeometry = 0;
+    std::vector<unsigned char> cachedData;
 
     ~Impl() { release(); }
     void release() {
@@ -106,6 +124,7 @@ struct NavigationSystem::Impl {
     }
 
     bool build(Scene& scene);
+    static bool makeMeshData(const Geometry& g, unsigned char*& navData, int& navDataSize);
     void join(NavAgent& a);
     void send(NavAgent& a);
 };
@@ -122,6 +141,39 @@ bool NavigationSystem::Impl::build(Scene& scene) {
     }
     if (g.tris.empty()) return false;
 
+    unsigned char* navData = nullptr;
+    int navDataSize = 0;
+    const uint64_t key = geometryKey(g);
+    if (key == cachedGeometry && !cachedData.empty()) {
+        navData = static_cast<unsigned char*>(
+            dtAlloc(static_cast<int>(cachedData.size()), DT_ALLOC_PERM));
+        if (!navData) return false;
+        std::memcpy(navData, cachedData.data(), cachedData.size());
+        navDataSize = static_cast<int>(cachedData.size());
+    } else {
+        if (!makeMeshData(g, navData, navDataSize)) return false;
+        cachedGeometry = key;
+        cachedData.assign(navData, navData + navDataSize);
+    }
+
+    mesh = dtAllocNavMesh();
+    if (dtStatusFailed(mesh->init(navData, navDataSize, DT_TILE_FREE_DATA))) {
+        dtFree(navData);
+        release();
+        return false;
+    }
+    query = dtAllocNavMeshQuery();
+    crowd = dtAllocCrowd();
+    if (dtStatusFailed(query->init(mesh, 4096)) ||
+        !crowd->init(kMaxAgents, kAgentRadius * 2, mesh)) {
+        release();
+        return false;
+    }
+    return true;
+}
+
+bool NavigationSystem::Impl::makeMeshData(const Geometry& g, unsigned char*& navData,
+                                          int& navDataSize) {
     rcConfig cfg{};
     cfg.cs = kCell;
     cfg.ch = kLayer;
@@ -151,8 +203,6 @@ bool NavigationSystem::Impl::build(Scene& scene) {
     rcContourSet* cset = rcAllocContourSet();
     rcPolyMesh* pmesh = rcAllocPolyMesh();
     rcPolyMeshDetail* dmesh = rcAllocPolyMeshDetail();
-    unsigned char* navData = nullptr;
-    int navDataSize = 0;
     std::vector<unsigned char> areas(ntris, 0);
     bool ok =
         rcCreateHeightfield(&ctx, *hf, cfg.width, cfg.height, cfg.bmin, cfg.bmax, cfg.cs, cfg.ch);
@@ -207,22 +257,7 @@ bool NavigationSystem::Impl::build(Scene& scene) {
     rcFreeContourSet(cset);
     rcFreePolyMesh(pmesh);
     rcFreePolyMeshDetail(dmesh);
-    if (!ok) return false;
-
-    mesh = dtAllocNavMesh();
-    if (dtStatusFailed(mesh->init(navData, navDataSize, DT_TILE_FREE_DATA))) {
-        dtFree(navData);
-        release();
-        return false;
-    }
-    query = dtAllocNavMeshQuery();
-    crowd = dtAllocCrowd();
-    if (dtStatusFailed(query->init(mesh, 4096)) ||
-        !crowd->init(kMaxAgents, kAgentRadius * 2, mesh)) {
-        release();
-        return false;
-    }
-    return true;
+    return ok;
 }
 
 void NavigationSystem::Impl::join(NavAgent& a) {
