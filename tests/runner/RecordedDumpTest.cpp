@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "../support/TestContent.h"
 #include "Program.h"
 #include "eng/Statics.h"
 
@@ -23,12 +24,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::string readFile(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
-}
+using testing_support::readFile;
 
 struct BusyRun {
     const char* name;

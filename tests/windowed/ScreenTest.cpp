@@ -291,6 +291,19 @@ protected:
         return ::testing::AssertionSuccess();
     }
 
+    // A gamepad button pressed and let go, with what the window reported over both.
+    FrameInput pad(SDL_GameControllerButton b) {
+        FrameInput all;
+        for (bool down : {true, false}) {
+            SDL_Event e{};
+            e.type = down ? SDL_CONTROLLERBUTTONDOWN : SDL_CONTROLLERBUTTONUP;
+            e.cbutton.button = static_cast<Uint8>(b);
+            e.cbutton.state = down ? SDL_PRESSED : SDL_RELEASED;
+            SDL_PushEvent(&e);
+            merge(all, run(2));
+        }
+        return all;
+    }
     static void merge(FrameInput& all, const FrameInput& in) {
         auto add = [](auto& to, const auto& from) {
             to.insert(to.end(), from.begin(), from.end());
@@ -379,18 +392,6 @@ TEST_F(LiveWindow, GamepadFocusesAndPressesButtons) {
     WidgetDraw stop = make("stop", WidgetKind::Button, {100, 380}, {200, 60});
     stop.focusable = true;
     frame.widgets.push_back(stop);
-    auto pad = [&](SDL_GameControllerButton b) {
-        FrameInput all;
-        for (bool down : {true, false}) {
-            SDL_Event e{};
-            e.type = down ? SDL_CONTROLLERBUTTONDOWN : SDL_CONTROLLERBUTTONUP;
-            e.cbutton.button = static_cast<Uint8>(b);
-            e.cbutton.state = down ? SDL_PRESSED : SDL_RELEASED;
-            SDL_PushEvent(&e);
-            merge(all, run(2));
-        }
-        return all;
-    };
     run(3);
     EXPECT_TRUE(pad(SDL_CONTROLLER_BUTTON_A).buttonsClicked.empty()) << "shows the focus only";
     FrameInput f = pad(SDL_CONTROLLER_BUTTON_A);
@@ -415,18 +416,6 @@ TEST_F(LiveWindow, GamepadFocusesAndPressesButtons) {
 TEST_F(LiveWindow, GamepadFlipsTogglesAndMovesSliders) {
     for (WidgetDraw& w : frame.widgets)
         w.focusable = true;
-    auto pad = [&](SDL_GameControllerButton b) {
-        FrameInput all;
-        for (bool down : {true, false}) {
-            SDL_Event e{};
-            e.type = down ? SDL_CONTROLLERBUTTONDOWN : SDL_CONTROLLERBUTTONUP;
-            e.cbutton.button = static_cast<Uint8>(b);
-            e.cbutton.state = down ? SDL_PRESSED : SDL_RELEASED;
-            SDL_PushEvent(&e);
-            merge(all, run(2));
-        }
-        return all;
-    };
     run(3);
     pad(SDL_CONTROLLER_BUTTON_DPAD_DOWN);  // shows the ring on the first, the button
     pad(SDL_CONTROLLER_BUTTON_DPAD_DOWN);
