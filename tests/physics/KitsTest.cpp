@@ -191,6 +191,53 @@ TEST_F(Kits, MeleeAttacksWithinReachOncePerCooldown) {
     EXPECT_EQ(player().hitPoints, 80) << "the dead do not bite";
 }
 
+// The player's capsule (radius 0.4, height 2, centred on the player at y 1) has its axis from
+// y 0.4 to 1.6. A creature chasing it stops at attackRange 2 from that body, never nearer, and
+// bites from there; without a capsule the player's position is what it measures to.
+TEST_F(Kits, CreaturesStopAtTheirAttackDistanceFromThePlayersCapsuleAndBiteThere) {
+    struct Case {
+        const char* name;
+        bool flying, capsule;
+        eng::Vec3 start;
+        float distanceAtRest;  // from the player's capsule surface, or its position
+    };
+    const Case cases[] = {{"ground", false, true, {0, 1, 4.5f}, 2},
+                          {"flying", true, true, {1, 4, 3}, 2},
+                          {"no capsule", false, false, {0, 1, 4.5f}, 2}};
+    for (const Case& c : cases) {
+        std::string scene =
+            arena(R"("position": [)" + std::to_string(c.start.x) + "," + std::to_string(c.start.y) +
+                  "," + std::to_string(c.start.z) + "]");
+        if (!c.capsule) {
+            const std::string capsule =
+                R"({"type": "CapsuleCollider", "radius": 0.4, "height": 2},)";
+            scene.erase(scene.find(capsule), capsule.size());
+        }
+        start(scene);
+        beast().flying = c.flying;
+        // How far the creature is: across the ground, or (flying) to the capsule's axis.
+        auto gap = [&] {
+            eng::Vec3 p = obj("Beast")->position();
+            if (!c.capsule) return eng::distance({p.x, 0, p.z}, {0, 0, 0});
+            eng::Vec3 axis{0, c.flying ? std::clamp(p.y, 0.4f, 1.6f) : p.y, 0};
+            return eng::distance(p, axis) - 0.4f;
+        };
+        float nearest = gap();
+        for (int i = 0; i < 120; ++i) {
+            frames(1);
+            nearest = std::min(nearest, gap());
+        }
+        EXPECT_EQ(beast().state(), CreatureAI::State::Attack) << c.name;
+        EXPECT_NEAR(gap(), c.distanceAtRest, 0.01f) << c.name;
+        EXPECT_GT(nearest, c.distanceAtRest - 0.01f) << c.name << ": never nearer";
+        EXPECT_LT(player().hitPoints, 100) << c.name << ": bitten from there";
+        if (!c.flying) {
+            EXPECT_FLOAT_EQ(obj("Beast")->position().y, 1) << c.name;
+        }
+        TearDown();
+    }
+}
+
 // --- the player ------------------------------------------------------------------------
 
 TEST_F(Kits, ThePlayerWalksFromTheAxesRelativeToItsYawOnTheGround) {

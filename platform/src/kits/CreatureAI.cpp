@@ -25,6 +25,7 @@ constexpr double kCombatTextSeconds = 1;  // how long a number stays
 constexpr float kDeathWaitSeconds = 2;
 constexpr float kPersonalSpace = 1.2f;  // metres kept between two living creatures
 constexpr float kPartingRate = 6;       // share of the overlap undone per second
+constexpr float kReachSlack = 1e-3f;    // a chase that ends at the attack distance is there
 
 // Creatures keep apart from those within kPersonalSpace. They are kept in a grid of cells
 // this wide, filled once a frame; a creature that moves itself is put in its new cell at once.
@@ -178,11 +179,13 @@ void CreatureAI::act(float dt) {
         wander(dt);
         return;
     }
-    Vec3 to = t->position() - object().position();
-    if (!flying) to.y = 0;
-    if (to.length() > attackRange) {
+    const Reach reach = reachTo(*t);
+    const Vec3 to = reach.point - object().position();
+    if (reach.gap > attackRange + kReachSlack) {
         state_ = State::Chase;
-        moveToward(t->position(), speed * dt);
+        // Never closer than the attack distance, so it bites from there and the player's
+        // camera stays out of its body.
+        moveToward(reach.point, std::min(speed * dt, reach.gap - attackRange));
         return;
     }
     state_ = State::Attack;
@@ -193,6 +196,29 @@ void CreatureAI::act(float dt) {
         if (DamageReceiver* r = findDamageReceiver(*t))
             r->receiveDamage(attackDamage, &object(), true);
     }
+}
+
+CreatureAI::Reach CreatureAI::reachTo(const SceneObject& t) const {
+    const Vec3 here = object().position();
+    const CapsuleCollider* capsule = t.get<CapsuleCollider>();
+    if (!capsule || !capsule->enabled()) {
+        Vec3 to = t.position() - here;
+        if (!flying) to.y = 0;
+        return {t.position(), to.length()};
+    }
+    // The capsule's axis in the world: its centre, and half the straight part each way.
+    const Shape shape = capsule->shape();
+    const Quat turn = t.rotation();
+    const Vec3 centre = t.position() + turn.rotate(capsule->center);
+    Vec3 nearest;
+    if (flying) {
+        const Vec3 axis = turn.up();
+        const float half = std::max(0.0f, shape.height / 2 - shape.radius);
+        nearest = centre + axis * std::clamp(dot(here - centre, axis), -half, half);
+    } else {
+        nearest = {centre.x, here.y, centre.z};  // ground creatures measure across the ground
+    }
+    return {nearest, distance(here, nearest) - shape.radius};
 }
 
 void CreatureAI::moveToward(const Vec3& point, float step) {

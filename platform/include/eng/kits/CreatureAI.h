@@ -1,9 +1,10 @@
 #pragma once
 // An enemy creature: it wanders until the player ("Player" tag) comes within sight, then
-// chases it straight on and bites it within reach, once per cooldown. Ground creatures keep
-// their height (they walk on the ground they were put on); flying creatures fly straight at
-// the player. Damage lowers its hit points; at 0 or below it dies once: the health bar goes,
-// the game's hook runs, and 2 seconds of game time later the creature is removed.
+// chases it straight on, stops at its attack distance from the player's body and bites it
+// there, once per cooldown. Ground creatures keep their height (they walk on the ground they were
+// put on); flying creatures fly straight at the player. Damage lowers its hit points; at 0 or below
+// it dies once: the health bar goes, the game's hook runs, and 2 seconds of game time later the
+// creature is removed.
 #include <vector>
 
 #include "eng/Component.h"
@@ -22,8 +23,10 @@ public:
     int hitPoints = 100;
     int maxHitPoints = 100;
     bool flying = false;
-    float speed = 3;        // metres per second
-    float attackRange = 2;  // metres, to the target's position
+    float speed = 3;  // metres per second
+    // Metres to the surface of the target's capsule (across the ground for ground creatures,
+    // to the capsule's axis for flyers), or to its position when it has no capsule.
+    float attackRange = 2;
     int attackDamage = 10;
     float attackCooldown = 1;  // game seconds between bites
     float sightRange = 30;
@@ -54,6 +57,12 @@ public:
 private:
     static void switchOffColliders(SceneObject& o);
     void fillHealthBar();
+    // Where the creature heads for on its target, and how far it is from its body.
+    struct Reach {
+        Vec3 point;
+        float gap = 0;
+    };
+    Reach reachTo(const SceneObject& t) const;
     void act(float dt);
     void moveToward(const Vec3& point, float step);
     void wander(float dt);
