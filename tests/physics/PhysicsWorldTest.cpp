@@ -432,6 +432,38 @@ TEST_F(RaycastTest, FindsBodiesWhereTheyAreNow) {
     EXPECT_EQ(world.overlapSphere(at, 0.1f, kAllLayers, false), (std::vector<BodyId>{ball}));
 }
 
+// A creature is a static body its object walks a few centimetres a frame; every ray,
+// overlap and trigger must find it where it is in that frame, not where it was.
+TEST_F(PhysicsWorldTest, StaticBodyWalkedInSmallStepsIsFoundWhereItIs) {
+    BodyId volume = world.add(triggerBox({3.02f, 1, 0}, {1, 1, 1}));  // front face x = 2.02
+    BodyDesc d = kinematicCapsule({0, 1, 0});
+    d.kinematic = false;
+    BodyId walker = world.add(d);
+    for (int i = 1; i <= 40; ++i) {
+        const float x = 0.05f * static_cast<float>(i);
+        world.setPose(walker, {x, 1, 0}, {});
+        world.step(kFrame);
+        auto down = [&](float atX) { return world.raycast({atX, 5, 0}, {0, -1, 0}, 10); };
+        ASSERT_TRUE(down(x)) << "frame " << i;
+        EXPECT_EQ(down(x)->body, walker) << "frame " << i;
+        EXPECT_FALSE(down(x - 0.45f)) << "frame " << i;  // just behind its back
+        EXPECT_EQ(world.overlapSphere({x, 1, 0}, 0.1f, kAllLayers, false),
+                  (std::vector<BodyId>{walker}))
+            << "frame " << i;
+        EXPECT_TRUE(world.overlapSphere({x - 0.5f, 1, 0}, 0.05f, kAllLayers, false).empty())
+            << "frame " << i;
+        // Its front (x + 0.4) reaches into the volume at x = 1.65.
+        auto events = world.takeEvents();
+        if (i == 33) {
+            ASSERT_EQ(events.size(), 1u);
+            EXPECT_EQ(events[0].kind, Kind::TriggerEnter);
+            EXPECT_EQ(events[0].a, volume);
+        } else {
+            EXPECT_TRUE(events.empty()) << "frame " << i;
+        }
+    }
+}
+
 TEST_F(RaycastTest, BadRaysHitNothing) {
     addWalls();
     EXPECT_FALSE(world.raycast({0, 0, 0}, {0, 0, 0}, 100));

@@ -23,6 +23,10 @@ constexpr float kMaxRayDistance = 100000.0f;
 constexpr float kBoxMargin = 0.04f;
 // Rotational drag so that rolling bodies come to rest.
 constexpr float kAngularDamping = 0.05f;
+// A static body moved by its object (a creature walking) gets a broadphase box this much
+// larger than itself all round, and keeps it while it moves within: most moves then cost the
+// broadphase nothing, where a new box takes it out of its tree and puts it in again.
+constexpr float kMovedStaticSlack = 0.25f;
 
 btVector3 toBt(Vec3 v) {
     return {v.x, v.y, v.z};
@@ -212,6 +216,32 @@ struct PhysicsWorld::Impl {
         else
             world.addRigidBody(b.rigid.get());
         if (b.dynamic) b.rigid->activate(true);
+    }
+
+    // The broadphase box of b after a move. Only static bodies get slack: Bullet sizes the
+    // boxes of dynamic and kinematic bodies itself in every step. Queries and pairs test the
+    // shapes themselves, so a larger box only lets the broadphase hand them a few more
+    // candidates.
+    void refreshBox(Body& b) {
+        btRigidBody* rigid = b.rigid.get();
+        btBroadphaseProxy* proxy = rigid->getBroadphaseHandle();
+        if (b.dynamic || rigid->isKinematicObject() || !proxy) {
+            world.updateSingleAabb(rigid);
+            return;
+        }
+        btVector3 lo, hi;
+        rigid->getCollisionShape()->getAabb(rigid->getWorldTransform(), lo, hi);
+        // As Bullet does for every body: room for the contacts it keeps.
+        const btVector3 reach(gContactBreakingThreshold, gContactBreakingThreshold,
+                              gContactBreakingThreshold);
+        lo -= reach;
+        hi += reach;
+        if (proxy->m_aabbMin.x() <= lo.x() && proxy->m_aabbMin.y() <= lo.y() &&
+            proxy->m_aabbMin.z() <= lo.z() && hi.x() <= proxy->m_aabbMax.x() &&
+            hi.y() <= proxy->m_aabbMax.y() && hi.z() <= proxy->m_aabbMax.z())
+            return;
+        const btVector3 slack(kMovedStaticSlack, kMovedStaticSlack, kMovedStaticSlack);
+        broadphase.setAabb(proxy, lo - slack, hi + slack, &dispatcher);
     }
 
     // Wakes the dynamic bodies near b, so that bodies resting on something that moves or
@@ -443,7 +473,7 @@ void PhysicsWorld::setPose(BodyId id, Vec3 position, Quat rotation) {
     }
     b->rigid->setWorldTransform(t);
     if (!b->rigid->isKinematicObject()) b->rigid->setInterpolationWorldTransform(t);
-    impl_->world.updateSingleAabb(b->rigid.get());
+    impl_->refreshBox(*b);
     if (b->dynamic)
         b->rigid->activate(true);
     else
