@@ -1,8 +1,11 @@
 #include "levels/KitAdditions.h"
 
+#include <cmath>
 #include <functional>
+#include <optional>
 
 #include "eng/Engine.h"
+#include "eng/kits/CameraLook.h"
 #include "eng/kits/CreatureAI.h"
 #include "eng/kits/FirstPersonPlayer.h"
 #include "eng/kits/NpcHealth.h"
@@ -25,6 +28,22 @@ constexpr int kNpcDeathCoins = 50;
 constexpr int kFlyingHeal = 10;
 constexpr int kHealAtOrBelow = 90;
 constexpr double kMirrorDelay = 5;
+
+// The look sensitivity and smoothing the settings screen stored ("sens", "smooth"), in this
+// run or an earlier one, become the mouse look's, so a level after a restart turns as the
+// player set it. A "sens" of 0 is never set, as the settings screen reads it; a value of
+// another kind, or not a number, is no setting.
+void applyStoredLook(const eng::PreferenceStore& store) {
+    auto stored = [&](const char* key) -> std::optional<float> {
+        if (store.kindOf(key) != eng::PrefKind::Float) return std::nullopt;
+        const float v = store.getFloat(key);
+        if (!std::isfinite(v)) return std::nullopt;
+        return v;
+    };
+    if (auto sens = stored(keys::sens); sens && *sens > 0)
+        eng::kits::CameraLook::sensitivity = *sens;
+    if (auto smooth = stored(keys::smooth); smooth) eng::kits::CameraLook::smoothSpeed = *smooth;
+}
 }  // namespace
 
 void setPlayerInvulnerable(eng::Engine& engine, bool on) {
@@ -51,9 +70,10 @@ void KitAdditions::creatureDying(eng::kits::CreatureAI& creature) {
         CreatureAI::death_counter2 = addSaturating(CreatureAI::death_counter2, 1);
 }
 
-void KitAdditions::playerStarting(eng::kits::FirstPersonPlayer&) {
+void KitAdditions::playerStarting(eng::kits::FirstPersonPlayer& player) {
     FirstPersonPlayer::isHostage_picking = false;
     FirstPersonPlayer::curr_health = 100;
+    applyStoredLook(player.engine().store());
 }
 
 void KitAdditions::playerFrameBegin(eng::kits::FirstPersonPlayer& player) {

@@ -33,6 +33,7 @@ public:
     void creatureDamageShown(eng::kits::CreatureAI& creature, int damage) override;
     // Coins, the kill counters and the flying creature's heal.
     void creatureDying(eng::kits::CreatureAI& creature) override;
+    // Clears the use-ray flag, fills the health mirror and applies the stored look settings.
     void playerStarting(eng::kits::FirstPersonPlayer& player) override;
     // Schedules the health mirror, fills the health bar, raises the timer's game over.
     void playerFrameBegin(eng::kits::FirstPersonPlayer& player) override;

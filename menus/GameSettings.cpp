@@ -1,5 +1,7 @@
 #include "menus/GameSettings.h"
 
+#include <cmath>
+
 #include "eng/Engine.h"
 #include "eng/Widgets.h"
 #include "eng/kits/CameraLook.h"
@@ -22,6 +24,11 @@ std::string GameSettings::label(float value, int decimals) {
 void GameSettings::onStarted() {
     if (General_dialog && Control_dialog && Graphics_dialog) showTab(General_dialog);
     eng::PreferenceStore& store = engine().store();
+    // The smoothing stored earlier, now that levels apply it: the slider starts there instead of
+    // writing the scene's value over it.
+    if (const float smooth = store.getFloat(keys::smooth);
+        Smooth_speed && store.kindOf(keys::smooth) == eng::PrefKind::Float && std::isfinite(smooth))
+        Smooth_speed->setValue(smooth);
     // A stored 0 (or nothing, or a value of another kind) counts as never set.
     const float stored = store.getFloat(keys::sens);
     if (!Senstivity) return;

@@ -1,6 +1,7 @@
 #pragma once
-// The settings dialog's tabs (General, Control, Graphics) and the look sliders. The sliders'
-// values are stored every frame and reach the mouse look through their change handlers.
+// The settings dialog's tabs (General, Control, Graphics) and the look sliders. The sliders
+// start from the stored values, are stored every frame and reach the mouse look through their
+// change handlers (and, after a restart, through the level's player start).
 #include <string>
 
 #include "eng/Component.h"

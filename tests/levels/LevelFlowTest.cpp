@@ -2,6 +2,7 @@
 // resets, the use-ray flag, and the kill target that "Dry"'s flow keeps in the store.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -10,6 +11,7 @@
 #include "eng/Engine.h"
 #include "eng/HeadlessDevice.h"
 #include "eng/Image.h"
+#include "eng/PreferenceStore.h"
 #include "eng/Statics.h"
 #include "eng/Widgets.h"
 #include "eng/kits/CreatureAI.h"
@@ -197,6 +199,55 @@ TEST_F(LevelFlowTest, DryKillTargetComesFromTheStoreAndGrowsByOneAndIsSaved) {
         EXPECT_EQ(engine_->store().getInt("spawnenemy"), c.target + 1);
         EXPECT_EQ(engine_->store().getInt("levellevels"), 2);
         EXPECT_FALSE(engine_->store().hasUnsavedChanges()) << "going on saves at once";
+        TearDown();
+        eng::statics().resetAll();
+        content_.scene("Level", R"({"objects": []})");
+    }
+}
+
+// A new run (statics at their start values) on a store an earlier run's settings screen wrote:
+// the first mouse movement in the level already turns at the stored sensitivity and smoothing.
+// Ten pixels to the right turn the view by sensitivity degrees times the smoothing share.
+TEST_F(LevelFlowTest, TheStoredLookSettingsTurnTheViewFromTheLevelsFirstFrame) {
+    struct Case {
+        const char* what;
+        std::function<void(eng::PreferenceStore&)> seed;
+        float yaw;
+    };
+    const Case cases[] = {
+        {"nothing stored", [](eng::PreferenceStore&) {}, 4 * 0.35f},
+        {"both stored",
+         [](eng::PreferenceStore& s) {
+             s.setFloat("sens", 6);
+             s.setFloat("smooth", 0.5f);
+         },
+         3},
+        {"sens 0 is unset, smoothing 0 is none",
+         [](eng::PreferenceStore& s) {
+             s.setFloat("sens", 0);
+             s.setFloat("smooth", 0);
+         },
+         4},
+        {"another kind is no setting",
+         [](eng::PreferenceStore& s) {
+             s.setString("sens", "7");
+             s.setInt("smooth", 1);
+         },
+         4 * 0.35f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        start(R"({"objects": []})");
+        c.seed(engine_->store());
+        content_.scene("Level", R"({"objects": [
+          {"name": "Player", "tag": "Player", "components": [{"type": "FirstPersonPlayer"}]}]})");
+        engine_->loadScene("Level");
+        frames(1);
+        auto* player = engine_->find("Player")->get<eng::kits::FirstPersonPlayer>();
+        ASSERT_EQ(player->yaw(), 0);
+        engine_->setInputFeed([this] { engine_->input().addMouseDelta({10, 0, 0}); });
+        frames(1);
+        EXPECT_NEAR(player->yaw(), c.yaw, 1e-4f);
         TearDown();
         eng::statics().resetAll();
         content_.scene("Level", R"({"objects": []})");

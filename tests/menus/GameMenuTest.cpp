@@ -80,20 +80,26 @@ TEST_F(GameMenuScreen, ExitClicksAndQuitsAndTheMainMenuButtonLoadsIndexZero) {
     EXPECT_TRUE(reach("Main menu"));
 }
 
-// The sensitivity slider starts from "sens" unless it reads 0; the value reaches the mouse look
-// only through the slider's change, so a start on the value the slider has changes nothing.
+// The sensitivity slider starts from "sens" unless it reads 0, the smoothing slider from a
+// stored "smooth" (else the scene's 0.35); a value reaches the mouse look only through the
+// slider's change, so a start on the value the slider has changes nothing.
 TEST_F(GameMenuScreen, SettingsStartFromTheStoredSensitivity) {
     struct Case {
         const char* what;
         Seed seed;
         float slider;
         float look;  // CameraLook.sensitivity afterwards; it was 9
+        float smooth = 0.35f;
+        float smoothLook = 0.9f;  // CameraLook.smoothSpeed afterwards; it was 0.9
     } cases[] = {
         {"absent", {}, 4, 9},
         {"stored 0", [](eng::PreferenceStore& s) { s.setFloat("sens", 0); }, 4, 9},
         {"another kind", [](eng::PreferenceStore& s) { s.setString("sens", "7"); }, 4, 9},
         {"stored 4", [](eng::PreferenceStore& s) { s.setFloat("sens", 4); }, 4, 9},
         {"stored 3.45", [](eng::PreferenceStore& s) { s.setFloat("sens", 3.45f); }, 3.45f, 3.45f},
+        {"smoothing stored", [](eng::PreferenceStore& s) { s.setFloat("smooth", 0.8f); }, 4, 9,
+         0.8f, 0.8f},
+        {"smoothing of another kind", [](eng::PreferenceStore& s) { s.setInt("smooth", 1); }, 4, 9},
     };
     for (const Case& c : cases) {
         CameraLook::sensitivity = 9;
@@ -104,8 +110,9 @@ TEST_F(GameMenuScreen, SettingsStartFromTheStoredSensitivity) {
         EXPECT_FLOAT_EQ(slider("Senstivity").value(), c.slider) << c.what;
         EXPECT_FLOAT_EQ(store().getFloat("sens"), c.slider) << c.what;
         EXPECT_FLOAT_EQ(CameraLook::sensitivity, c.look) << c.what;
-        EXPECT_FLOAT_EQ(store().getFloat("smooth"), 0.35f) << "the scene's smoothing, stored";
-        EXPECT_FLOAT_EQ(CameraLook::smoothSpeed, 0.9f) << c.what;
+        EXPECT_FLOAT_EQ(slider("Smooth_speed").value(), c.smooth) << c.what;
+        EXPECT_FLOAT_EQ(store().getFloat("smooth"), c.smooth) << c.what;
+        EXPECT_FLOAT_EQ(CameraLook::smoothSpeed, c.smoothLook) << c.what;
         EXPECT_TRUE(shown("General_dialog"));
         EXPECT_FALSE(shown("Control_dialog"));
     }
