@@ -19,11 +19,13 @@ GamePaths gamePathsFor(const fs::path& binary) {
     std::error_code ec;
     const fs::path share = binary.parent_path().parent_path() / "share" / "tarnvale";
     if (fs::is_directory(share / "content", ec))
-        return {(share / "content").string(), (share / "sounds").string()};
+        return {(share / "content").string(), (share / "sounds").string(),
+                (share / "navmesh").string()};
     // Only a binary of this build may fall back on the build's own paths.
     const fs::path build = fs::weakly_canonical(TARN_BUILD_DIR, ec);
     const fs::path bin = fs::weakly_canonical(binary, ec);
-    if (inside(build, bin)) return {TARN_CONTENT_DIR, (build / "sounds").string()};
+    if (inside(build, bin))
+        return {TARN_CONTENT_DIR, (build / "sounds").string(), (build / "navmesh").string()};
     return {};
 }
 

@@ -1,6 +1,9 @@
 #include "GameSetup.h"
 
+#include <filesystem>
+
 #include "AdVerbs.h"
+#include "GamePaths.h"
 #include "ads/AdsComponents.h"
 #include "eng/AdsSystem.h"
 #include "eng/Engine.h"
@@ -18,6 +21,16 @@
 #include "shop/ShopComponents.h"
 
 namespace app {
+
+namespace {
+bool sameFolder(const std::string& a, const std::string& b) {
+    if (a.empty() || b.empty()) return false;
+    std::error_code ea, eb;
+    const auto pa = std::filesystem::weakly_canonical(a, ea);
+    const auto pb = std::filesystem::weakly_canonical(b, eb);
+    return !ea && !eb && pa == pb;
+}
+}  // namespace
 
 void registerGameStatics() {
     game::registerFoundationStatics();
@@ -38,7 +51,11 @@ GameSetup::GameSetup(eng::Engine& engine) : engine_(engine) {
     systems_.push_back(std::make_unique<eng::PhysicsSystem>(engine));
     eng::registerPhysicsComponents(engine.registry());
     // Path-finding, after physics: agents move where the frame's physics left things.
-    systems_.push_back(std::make_unique<eng::NavigationSystem>(engine));
+    auto navigation = std::make_unique<eng::NavigationSystem>(engine);
+    // The levels' meshes baked with the game belong to its own content only.
+    if (sameFolder(engine.contentDir(), gamePaths().contentDir))
+        navigation->setBakedMeshDir(gamePaths().navmeshDir);
+    systems_.push_back(std::move(navigation));
     eng::registerNavigationComponents(engine.registry());
     eng::kits::registerKits(engine.registry());
     game::registerLevelsComponents(engine.registry());

@@ -157,6 +157,9 @@ std::vector<Row> ratioRows() {
     rows.push_back({"level scene load / nlohmann parse", [](const CollectingReporter& r) {
                         return plain(r, "BM_LevelSceneLoad", "BM_LevelSceneJsonParse");
                     }});
+    rows.push_back({"level scene first load / nlohmann parse", [](const CollectingReporter& r) {
+                        return plain(r, "BM_LevelSceneFirstLoad", "BM_LevelSceneJsonParse");
+                    }});
     rows.push_back({"headless cold start / tarnvale --version", [](const CollectingReporter& r) {
                         return plain(r, "BM_HeadlessColdStart", "BM_VersionStart");
                     }});

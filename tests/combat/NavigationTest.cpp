@@ -1,5 +1,12 @@
 // Path-finding: the mesh from the level's static scenery, agents walking round cover in game
 // time, and leaving and rejoining the crowd.
+#include <unistd.h>
+
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
 #include "CombatFixture.h"
 #include "eng/NavAgent.h"
 
@@ -88,6 +95,91 @@ TEST_F(Navigation, ASceneLoadedAgainGetsTheMeshOfItsOwnCover) {
     EXPECT_EQ(reload(moved), 2u) << "the wall went, so the way is straight";
     EXPECT_EQ(reload(kWallScene), roundTheWall) << "and back round the wall when it returns";
     EXPECT_EQ(reload(kWallScene), roundTheWall);
+}
+
+// A baked mesh is read from disk: one that is damaged, made by hand or baked from other cover
+// is refused with a line naming the file, and the mesh built instead walks the agent the same
+// way as the one built from the start.
+TEST_F(Navigation, ABakedMeshIsReadOnlyWhenWholeAndForThisCoverElseTheMeshIsBuilt) {
+    namespace fs = std::filesystem;
+    const fs::path dir =
+        fs::temp_directory_path() / ("tarnvale-navbake-" + std::to_string(::getpid()));
+    fs::create_directories(dir);
+    const fs::path file = dir / eng::NavigationSystem::bakedMeshFileName("arena");
+    using Bytes = std::string;
+    auto read = [&] {
+        std::ifstream in(file, std::ios::binary);
+        return Bytes(std::istreambuf_iterator<char>(in), {});
+    };
+    auto bake = [&](const std::string& scene) {
+        restart(scene);
+        frames(1);
+        std::string error;
+        EXPECT_TRUE(navigation->writeBakedMesh(file.string(), error)) << error;
+        return read();
+    };
+    // Where the agent is over two seconds of walking round the wall, with the bake given.
+    auto walk = [&](const Bytes& baked) {
+        restart(kWallScene);
+        log.clear();
+        std::ofstream(file, std::ios::binary) << baked;
+        navigation->setBakedMeshDir(dir.string());
+        frames(1);
+        agent().setDestination({0, 0, 10});
+        std::vector<Vec3> at;
+        for (int i = 0; i < 120; ++i) {
+            frames(1);
+            at.push_back(obj("Bot")->position());
+        }
+        return at;
+    };
+    std::string moved = kWallScene;
+    moved.replace(moved.find("[0, 1, 5]"), 9, "[20, 1, 5]");
+    const Bytes otherCover = bake(moved);
+    const Bytes good = bake(kWallScene);
+    ASSERT_EQ(navigation->meshSource(), eng::NavigationSystem::MeshSource::Built);
+    fs::remove(file);
+    const std::vector<Vec3> built = walk("");
+    ASSERT_EQ(navigation->meshSource(), eng::NavigationSystem::MeshSource::Built)
+        << "no file: built";
+
+    EXPECT_EQ(walk(good), built);
+    EXPECT_EQ(navigation->meshSource(), eng::NavigationSystem::MeshSource::Baked);
+    EXPECT_TRUE(log.empty()) << log.front();
+
+    // The file's checksum (FNV-1a of what follows its 40-byte header) made right again after a
+    // change, as by hand.
+    auto resealed = [](Bytes b) {
+        uint64_t h = 1469598103934665603ull;
+        for (size_t i = 40; i < b.size(); ++i)
+            h = (h ^ static_cast<unsigned char>(b[i])) * 1099511628211ull;
+        std::memcpy(b.data() + 32, &h, sizeof h);
+        return b;
+    };
+    Bytes flipped = good, moreCorners = good;
+    flipped[good.size() / 2] ^= 0x10;
+    moreCorners[40 + 28] += 1;  // the tile's corner count: Detour would read past the end
+    const struct {
+        const char* what;
+        Bytes bytes;
+        const char* why;
+    } bad[] = {
+        {"a flipped bit", flipped, "is damaged (its checksum does not match)"},
+        {"cut short", good.substr(0, good.size() - 7), "is damaged (it is cut short)"},
+        {"longer", good + "x", "is damaged (it goes on after its mesh)"},
+        {"another file", "{\"objects\": []}\n", "is damaged (it is no baked navigation mesh)"},
+        {"a count made up", resealed(moreCorners),
+         "is damaged (its mesh's sections do not fill it)"},
+        {"other cover", otherCover, "was made from other geometry than scene \"arena\" has"},
+    };
+    for (const auto& c : bad) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(walk(c.bytes), built);
+        EXPECT_EQ(navigation->meshSource(), eng::NavigationSystem::MeshSource::Built);
+        ASSERT_EQ(log.size(), 1u);
+        EXPECT_NE(log[0].find(file.string() + " " + c.why), std::string::npos) << log[0];
+    }
+    fs::remove_all(dir);
 }
 
 TEST_F(Navigation, ASceneWithoutFloorGivesNoMeshAndAgentsStandStill) {

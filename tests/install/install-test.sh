@@ -12,6 +12,7 @@ fail() { echo "install test: $*" >&2; exit 1; }
 
 cmake --install "$build" --prefix "$tmp/prefix" >"$tmp/install.log" || { cat "$tmp/install.log"; fail "install failed"; }
 for f in bin/tarnvale share/tarnvale/content/build.json share/tarnvale/content/settings.json \
+         "share/tarnvale/navmesh/snow green.navmesh" share/tarnvale/navmesh/Dry.navmesh \
          share/applications/tarnvale.desktop share/icons/hicolor/256x256/apps/tarnvale.png; do
     [ -f "$tmp/prefix/$f" ] || fail "$f was not installed"
 done

@@ -8,6 +8,13 @@
 #include <functional>
 #include <nlohmann/json.hpp>
 #include <string>
+#include <vector>
+
+#include "GameSetup.h"
+#include "eng/Engine.h"
+#include "eng/HeadlessDevice.h"
+#include "eng/Navigation.h"
+#include "eng/Statics.h"
 
 namespace {
 
@@ -94,6 +101,35 @@ TEST(LevelContent, DryHoldsCreaturesForTwoLevelsFromAnEmptyStore) {
     });
     const int target = 4;  // what an empty store gives
     EXPECT_GE(placed + spawned, target + target + 1);
+}
+
+// The meshes baked with the game are the ones its levels would build: each scene that gets a
+// mesh in its first frame reads it from its baked file (a bake that collected other geometry
+// than the game does would be refused, and every first load would build again).
+TEST(LevelContent, EveryLevelReadsTheNavigationMeshBakedForIt) {
+    app::registerGameStatics();
+    int baked = 0;
+    for (const char* scene :
+         {"Main menu", "LevelSelector 1", "snow green", "snow green 2", "Dry"}) {
+        SCOPED_TRACE(scene);
+        eng::statics().resetAll();
+        eng::HeadlessDevice device;
+        eng::Engine engine(eng::EngineConfig{}, device);
+        std::vector<std::string> log;
+        engine.log().setEchoToStderr(false);
+        engine.log().setSink([&](const std::string& l) { log.push_back(l); });
+        app::GameSetup setup(engine);
+        engine.loadFirstScene(scene);  // names the scene for a failure
+        engine.runFrame();
+        const eng::NavigationSystem& nav = *eng::NavigationSystem::find(engine);
+        if (!nav.hasMesh()) continue;
+        EXPECT_EQ(nav.meshSource(), eng::NavigationSystem::MeshSource::Baked);
+        for (const std::string& l : log)
+            EXPECT_EQ(l.find("navigation:"), std::string::npos) << l;
+        ++baked;
+    }
+    eng::statics().resetAll();
+    EXPECT_EQ(baked, 3) << "the three level scenes";
 }
 
 }  // namespace

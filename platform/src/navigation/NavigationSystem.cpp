@@ -8,6 +8,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "NavMeshFile.h"
 #include "eng/Collider.h"
 #include "eng/NavAgent.h"
 #include "eng/Navigation.h"
@@ -77,30 +78,82 @@ struct Geometry {
     }
 };
 
-// FNV-1a over the geometry's numbers: equal keys mean the same triangles in the same places.
-uint64_t geometryKey(const Geometry& g) {
-    uint64_t h = 1469598103934665603ull;
-    auto mix = [&h](const void* data, size_t n) {
-        const auto* p = static_cast<const unsigned char*>(data);
-        for (size_t i = 0; i < n; ++i)
-            h = (h ^ p[i]) * 1099511628211ull;
-    };
-    mix(g.verts.data(), g.verts.size() * sizeof(g.verts[0]));
-    mix(g.tris.data(), g.tris.size() * sizeof(g.tris[0]));
-    return h;
+// The Recast settings of every build (the bounds and grid size come from the geometry).
+rcConfig meshConfig() {
+    rcConfig cfg{};
+    cfg.cs = kCell;
+    cfg.ch = kLayer;
+    cfg.walkableSlopeAngle = NavigationSystem::kMaxSlope;
+    cfg.walkableHeight = static_cast<int>(std::ceil(NavigationSystem::kAgentHeight / kLayer));
+    cfg.walkableClimb = static_cast<int>(std::floor(NavigationSystem::kAgentClimb / kLayer));
+    cfg.walkableRadius = static_cast<int>(std::ceil(NavigationSystem::kAgentRadius / kCell));
+    cfg.maxEdgeLen = static_cast<int>(12 / kCell);
+    cfg.maxSimplificationError = 1.3f;
+    cfg.minRegionArea = 8 * 8;
+    cfg.mergeRegionArea = 20 * 20;
+    cfg.maxVertsPerPoly = 6;
+    cfg.detailSampleDist = kCell * 6;
+    cfg.detailSampleMaxError = kLayer;
+    return cfg;
 }
+
+// Equal keys mean the same triangles in the same places, built with the same settings into
+// the same version of Detour's data: the same mesh.
+uint64_t meshKey(const Geometry& g) {
+    uint64_t h = fnv1a(kFnvStart, g.verts.data(), g.verts.size() * sizeof(g.verts[0]));
+    h = fnv1a(h, g.tris.data(), g.tris.size() * sizeof(g.tris[0]));
+    const rcConfig cfg = meshConfig();  // all its fields are four bytes: no padding
+    h = fnv1a(h, &cfg, sizeof cfg);
+    const float agent[] = {NavigationSystem::kAgentHeight, NavigationSystem::kAgentRadius,
+                           NavigationSystem::kAgentClimb, kFloorBias,
+                           static_cast<float>(DT_NAVMESH_VERSION)};
+    return fnv1a(h, agent, sizeof agent);
+}
+
+// Recast's stages, each freed as soon as the next one exists: only two of them are held at a
+// time, and the heightfield over the whole ground is the largest.
+struct RecastStages {
+    rcHeightfield* hf = rcAllocHeightfield();
+    rcCompactHeightfield* chf = rcAllocCompactHeightfield();
+    rcContourSet* cset = rcAllocContourSet();
+    rcPolyMesh* pmesh = rcAllocPolyMesh();
+    rcPolyMeshDetail* dmesh = rcAllocPolyMeshDetail();
+    ~RecastStages() {
+        freeHeightfield();
+        freeCompact();
+        freeContours();
+        rcFreePolyMesh(pmesh);
+        rcFreePolyMeshDetail(dmesh);
+    }
+    void freeHeightfield() {
+        rcFreeHeightField(hf);
+        hf = nullptr;
+    }
+    void freeCompact() {
+        rcFreeCompactHeightfield(chf);
+        chf = nullptr;
+    }
+    void freeContours() {
+        rcFreeContourSet(cset);
+        cset = nullptr;
+    }
+};
 }  // namespace
 
 struct NavigationSystem::Impl {
+    explicit Impl(Engine& e) : engine(e) {}
+    Engine& engine;
     uint64_t builtFor = ~uint64_t(0);  // the scene load the mesh belongs to
     dtNavMesh* mesh = nullptr;
     dtNavMeshQuery* query = nullptr;
     dtCrowd* crowd = nullptr;
     dtQueryFilter filter;
+    MeshSource source = MeshSource::None;
     std::vector<NavAgent*> agents;  // live ones, in the order they became live
-    // The mesh data of the last build and the geometry it was made from: a level restarted
-    // or loaded again has the same colliders, and building its mesh is most of a load's cost.
-    uint64_t cachedGeometry = 0;
+    std::string bakedDir;
+    // The data of the last mesh and its key: a level restarted or loaded again has the same
+    // colliders, and building its mesh is most of a first load's cost.
+    uint64_t cachedKey = 0;
     std::vector<unsigned char> cachedData;
 
     ~Impl() { release(); }
@@ -111,6 +164,7 @@ struct NavigationSystem::Impl {
         crowd = nullptr;
         query = nullptr;
         mesh = nullptr;
+        source = MeshSource::None;
     }
 
     std::optional<std::pair<dtPolyRef, Vec3>> nearest(Vec3 p) const {
@@ -124,6 +178,8 @@ struct NavigationSystem::Impl {
     }
 
     bool build(Scene& scene);
+    bool readBaked(const std::string& sceneName, uint64_t key);
+    bool makeMesh(const std::vector<unsigned char>& data);
     static bool makeMeshData(const Geometry& g, unsigned char*& navData, int& navDataSize);
     void join(NavAgent& a);
     void send(NavAgent& a);
@@ -141,30 +197,68 @@ bool NavigationSystem::Impl::build(Scene& scene) {
     }
     if (g.tris.empty()) return false;
 
+    const uint64_t key = meshKey(g);
+    if (key == cachedKey && !cachedData.empty()) {
+        if (!makeMesh(cachedData)) return false;
+        source = MeshSource::Reused;
+        return true;
+    }
+    if (readBaked(scene.name(), key)) return true;
     unsigned char* navData = nullptr;
     int navDataSize = 0;
-    const uint64_t key = geometryKey(g);
-    if (key == cachedGeometry && !cachedData.empty()) {
-        navData = static_cast<unsigned char*>(
-            dtAlloc(static_cast<int>(cachedData.size()), DT_ALLOC_PERM));
-        if (!navData) return false;
-        std::memcpy(navData, cachedData.data(), cachedData.size());
-        navDataSize = static_cast<int>(cachedData.size());
-    } else {
-        if (!makeMeshData(g, navData, navDataSize)) return false;
-        cachedGeometry = key;
-        cachedData.assign(navData, navData + navDataSize);
-    }
+    if (!makeMeshData(g, navData, navDataSize)) return false;
+    cachedKey = key;
+    cachedData.assign(navData, navData + navDataSize);
+    dtFree(navData);
+    if (!makeMesh(cachedData)) return false;
+    source = MeshSource::Built;
+    return true;
+}
 
+// The scene's baked mesh when there is one for exactly this geometry; a file that is damaged
+// or of other geometry is named in the log and the mesh is built instead.
+bool NavigationSystem::Impl::readBaked(const std::string& sceneName, uint64_t key) {
+    // Only a plain name makes a file in the folder.
+    if (bakedDir.empty() || sceneName.empty() || sceneName[0] == '.' ||
+        sceneName.find('/') != std::string::npos)
+        return false;
+    const std::string path = bakedDir + "/" + bakedMeshFileName(sceneName);
+    NavMeshFile::Result r = NavMeshFile::read(path, key);
+    if (r.status == NavMeshFile::Status::Missing) return false;
+    if (r.status == NavMeshFile::Status::OtherKey) {
+        engine.logLine("navigation: the baked mesh " + path +
+                       " was made from other geometry than scene \"" + sceneName +
+                       "\" has; building its mesh");
+        return false;
+    }
+    if (r.status == NavMeshFile::Status::Read) {
+        if (makeMesh(r.data)) {
+            cachedKey = key;
+            cachedData = std::move(r.data);
+            source = MeshSource::Baked;
+            return true;
+        }
+        r.why = "path-finding refuses its mesh";
+    }
+    engine.logLine("navigation: the baked mesh " + path + " is damaged (" + r.why +
+                   "); building the mesh of scene \"" + sceneName + "\" instead");
+    return false;
+}
+
+bool NavigationSystem::Impl::makeMesh(const std::vector<unsigned char>& data) {
+    const int size = static_cast<int>(data.size());
+    auto* copy = static_cast<unsigned char*>(dtAlloc(size, DT_ALLOC_PERM));
+    if (!copy) return false;
+    std::memcpy(copy, data.data(), data.size());
     mesh = dtAllocNavMesh();
-    if (dtStatusFailed(mesh->init(navData, navDataSize, DT_TILE_FREE_DATA))) {
-        dtFree(navData);
+    if (!mesh || dtStatusFailed(mesh->init(copy, size, DT_TILE_FREE_DATA))) {
+        dtFree(copy);
         release();
         return false;
     }
     query = dtAllocNavMeshQuery();
     crowd = dtAllocCrowd();
-    if (dtStatusFailed(query->init(mesh, 4096)) ||
+    if (!query || !crowd || dtStatusFailed(query->init(mesh, 4096)) ||
         !crowd->init(kMaxAgents, kAgentRadius * 2, mesh)) {
         release();
         return false;
@@ -174,20 +268,7 @@ bool NavigationSystem::Impl::build(Scene& scene) {
 
 bool NavigationSystem::Impl::makeMeshData(const Geometry& g, unsigned char*& navData,
                                           int& navDataSize) {
-    rcConfig cfg{};
-    cfg.cs = kCell;
-    cfg.ch = kLayer;
-    cfg.walkableSlopeAngle = kMaxSlope;
-    cfg.walkableHeight = static_cast<int>(std::ceil(kAgentHeight / kLayer));
-    cfg.walkableClimb = static_cast<int>(std::floor(kAgentClimb / kLayer));
-    cfg.walkableRadius = static_cast<int>(std::ceil(kAgentRadius / kCell));
-    cfg.maxEdgeLen = static_cast<int>(12 / kCell);
-    cfg.maxSimplificationError = 1.3f;
-    cfg.minRegionArea = 8 * 8;
-    cfg.mergeRegionArea = 20 * 20;
-    cfg.maxVertsPerPoly = 6;
-    cfg.detailSampleDist = kCell * 6;
-    cfg.detailSampleMaxError = kLayer;
+    rcConfig cfg = meshConfig();
     const int nverts = static_cast<int>(g.verts.size() / 3);
     const int ntris = static_cast<int>(g.tris.size() / 3);
     rcCalcBounds(g.verts.data(), nverts, cfg.bmin, cfg.bmax);
@@ -198,66 +279,60 @@ bool NavigationSystem::Impl::makeMeshData(const Geometry& g, unsigned char*& nav
     rcCalcGridSize(cfg.bmin, cfg.bmax, cfg.cs, &cfg.width, &cfg.height);
 
     rcContext ctx(false);
-    rcHeightfield* hf = rcAllocHeightfield();
-    rcCompactHeightfield* chf = rcAllocCompactHeightfield();
-    rcContourSet* cset = rcAllocContourSet();
-    rcPolyMesh* pmesh = rcAllocPolyMesh();
-    rcPolyMeshDetail* dmesh = rcAllocPolyMeshDetail();
+    RecastStages st;
+    if (!st.hf || !st.chf || !st.cset || !st.pmesh || !st.dmesh) return false;
     std::vector<unsigned char> areas(ntris, 0);
-    bool ok =
-        rcCreateHeightfield(&ctx, *hf, cfg.width, cfg.height, cfg.bmin, cfg.bmax, cfg.cs, cfg.ch);
-    if (ok) {
-        rcMarkWalkableTriangles(&ctx, cfg.walkableSlopeAngle, g.verts.data(), nverts, g.tris.data(),
-                                ntris, areas.data());
-        ok = rcRasterizeTriangles(&ctx, g.verts.data(), nverts, g.tris.data(), areas.data(), ntris,
-                                  *hf, cfg.walkableClimb);
-    }
-    if (ok) {
-        rcFilterLowHangingWalkableObstacles(&ctx, cfg.walkableClimb, *hf);
-        rcFilterLedgeSpans(&ctx, cfg.walkableHeight, cfg.walkableClimb, *hf);
-        rcFilterWalkableLowHeightSpans(&ctx, cfg.walkableHeight, *hf);
-        ok = rcBuildCompactHeightfield(&ctx, cfg.walkableHeight, cfg.walkableClimb, *hf, *chf) &&
-             rcErodeWalkableArea(&ctx, cfg.walkableRadius, *chf) &&
-             rcBuildRegionsMonotone(&ctx, *chf, 0, cfg.minRegionArea, cfg.mergeRegionArea) &&
-             rcBuildContours(&ctx, *chf, cfg.maxSimplificationError, cfg.maxEdgeLen, *cset) &&
-             rcBuildPolyMesh(&ctx, *cset, cfg.maxVertsPerPoly, *pmesh) &&
-             rcBuildPolyMeshDetail(&ctx, *pmesh, *chf, cfg.detailSampleDist,
-                                   cfg.detailSampleMaxError, *dmesh);
-    }
-    if (ok && pmesh->npolys > 0) {
-        for (int i = 0; i < pmesh->npolys; ++i)
-            pmesh->flags[i] = pmesh->areas[i] == RC_WALKABLE_AREA ? 1 : 0;
-        dtNavMeshCreateParams p{};
-        p.verts = pmesh->verts;
-        p.vertCount = pmesh->nverts;
-        p.polys = pmesh->polys;
-        p.polyAreas = pmesh->areas;
-        p.polyFlags = pmesh->flags;
-        p.polyCount = pmesh->npolys;
-        p.nvp = pmesh->nvp;
-        p.detailMeshes = dmesh->meshes;
-        p.detailVerts = dmesh->verts;
-        p.detailVertsCount = dmesh->nverts;
-        p.detailTris = dmesh->tris;
-        p.detailTriCount = dmesh->ntris;
-        p.walkableHeight = kAgentHeight;
-        p.walkableRadius = kAgentRadius;
-        p.walkableClimb = kAgentClimb;
-        rcVcopy(p.bmin, pmesh->bmin);
-        rcVcopy(p.bmax, pmesh->bmax);
-        p.cs = cfg.cs;
-        p.ch = cfg.ch;
-        p.buildBvTree = true;
-        ok = dtCreateNavMeshData(&p, &navData, &navDataSize);
-    } else {
-        ok = false;
-    }
-    rcFreeHeightField(hf);
-    rcFreeCompactHeightfield(chf);
-    rcFreeContourSet(cset);
-    rcFreePolyMesh(pmesh);
-    rcFreePolyMeshDetail(dmesh);
-    return ok;
+    if (!rcCreateHeightfield(&ctx, *st.hf, cfg.width, cfg.height, cfg.bmin, cfg.bmax, cfg.cs,
+                             cfg.ch))
+        return false;
+    rcMarkWalkableTriangles(&ctx, cfg.walkableSlopeAngle, g.verts.data(), nverts, g.tris.data(),
+                            ntris, areas.data());
+    if (!rcRasterizeTriangles(&ctx, g.verts.data(), nverts, g.tris.data(), areas.data(), ntris,
+                              *st.hf, cfg.walkableClimb))
+        return false;
+    rcFilterLowHangingWalkableObstacles(&ctx, cfg.walkableClimb, *st.hf);
+    rcFilterLedgeSpans(&ctx, cfg.walkableHeight, cfg.walkableClimb, *st.hf);
+    rcFilterWalkableLowHeightSpans(&ctx, cfg.walkableHeight, *st.hf);
+    if (!rcBuildCompactHeightfield(&ctx, cfg.walkableHeight, cfg.walkableClimb, *st.hf, *st.chf))
+        return false;
+    st.freeHeightfield();
+    if (!rcErodeWalkableArea(&ctx, cfg.walkableRadius, *st.chf) ||
+        !rcBuildRegionsMonotone(&ctx, *st.chf, 0, cfg.minRegionArea, cfg.mergeRegionArea) ||
+        !rcBuildContours(&ctx, *st.chf, cfg.maxSimplificationError, cfg.maxEdgeLen, *st.cset) ||
+        !rcBuildPolyMesh(&ctx, *st.cset, cfg.maxVertsPerPoly, *st.pmesh))
+        return false;
+    st.freeContours();
+    if (!rcBuildPolyMeshDetail(&ctx, *st.pmesh, *st.chf, cfg.detailSampleDist,
+                               cfg.detailSampleMaxError, *st.dmesh))
+        return false;
+    st.freeCompact();
+    rcPolyMesh& pmesh = *st.pmesh;
+    const rcPolyMeshDetail& dmesh = *st.dmesh;
+    if (pmesh.npolys <= 0) return false;
+    for (int i = 0; i < pmesh.npolys; ++i)
+        pmesh.flags[i] = pmesh.areas[i] == RC_WALKABLE_AREA ? 1 : 0;
+    dtNavMeshCreateParams p{};
+    p.verts = pmesh.verts;
+    p.vertCount = pmesh.nverts;
+    p.polys = pmesh.polys;
+    p.polyAreas = pmesh.areas;
+    p.polyFlags = pmesh.flags;
+    p.polyCount = pmesh.npolys;
+    p.nvp = pmesh.nvp;
+    p.detailMeshes = dmesh.meshes;
+    p.detailVerts = dmesh.verts;
+    p.detailVertsCount = dmesh.nverts;
+    p.detailTris = dmesh.tris;
+    p.detailTriCount = dmesh.ntris;
+    p.walkableHeight = kAgentHeight;
+    p.walkableRadius = kAgentRadius;
+    p.walkableClimb = kAgentClimb;
+    rcVcopy(p.bmin, pmesh.bmin);
+    rcVcopy(p.bmax, pmesh.bmax);
+    p.cs = cfg.cs;
+    p.ch = cfg.ch;
+    p.buildBvTree = true;
+    return dtCreateNavMeshData(&p, &navData, &navDataSize);
 }
 
 void NavigationSystem::Impl::join(NavAgent& a) {
@@ -291,7 +366,7 @@ void NavigationSystem::Impl::send(NavAgent& a) {
     if (crowd->requestMoveTarget(a.crowdIndex_, to->first, target)) a.destinationSent_ = true;
 }
 
-NavigationSystem::NavigationSystem(Engine& engine) : engine_(engine), impl_(new Impl) {
+NavigationSystem::NavigationSystem(Engine& engine) : engine_(engine), impl_(new Impl(engine)) {
     systems().push_back(this);
     engine_.addSystem(this);
 }
@@ -312,6 +387,26 @@ NavigationSystem* NavigationSystem::find(Engine& engine) {
 
 bool NavigationSystem::hasMesh() const {
     return impl_->mesh != nullptr;
+}
+
+NavigationSystem::MeshSource NavigationSystem::meshSource() const {
+    return impl_->source;
+}
+
+void NavigationSystem::setBakedMeshDir(std::string dir) {
+    impl_->bakedDir = std::move(dir);
+}
+
+std::string NavigationSystem::bakedMeshFileName(const std::string& sceneName) {
+    return sceneName + ".navmesh";
+}
+
+bool NavigationSystem::writeBakedMesh(const std::string& path, std::string& error) const {
+    if (!impl_->mesh) {
+        error = "scene \"" + engine_.sceneName() + "\" has no navigation mesh";
+        return false;
+    }
+    return NavMeshFile::write(path, impl_->cachedKey, impl_->cachedData, error);
 }
 
 void NavigationSystem::buildIfNeeded() {
