@@ -9,6 +9,7 @@
 #include <cmath>
 #include <filesystem>
 
+#include "GlFunctions.h"
 #include "SpriteCache.h"
 #include "Window.h"
 
@@ -35,6 +36,38 @@ ImVec2 br(const Rect& r) {
 // A bold sans font reads better on a HUD; the built-in one serves where it is not installed.
 const char* kFontFile = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
 constexpr float kFontSizes[] = {16, 32, 64};
+
+// The backend uploads the glyph atlas as RGBA texels that are all white but for their
+// coverage. One channel read back as (1, 1, 1, coverage) samples the same and takes a quarter
+// of the memory in the driver; the CPU copies of the atlas and the font files it was
+// rasterised from are not needed once it is uploaded (about 19 MB with three sizes).
+bool uploadFontAtlas(std::string& error) {
+    if (!ImGui_ImplOpenGL3_CreateDeviceObjects()) {
+        error = "the widget layer cannot make its OpenGL objects";
+        return false;
+    }
+    GlFunctions gl;
+    if (!gl.load(error)) return false;
+    ImFontAtlas& atlas = *ImGui::GetIO().Fonts;
+    unsigned char* coverage = nullptr;
+    int width = 0, height = 0;
+    atlas.GetTexDataAsAlpha8(&coverage, &width, &height);
+    GLint lastTexture = 0, lastAlignment = 4;
+    gl.GetIntegerv(GL_TEXTURE_BINDING_2D, &lastTexture);
+    gl.GetIntegerv(GL_UNPACK_ALIGNMENT, &lastAlignment);
+    gl.BindTexture(GL_TEXTURE_2D, static_cast<GLuint>(reinterpret_cast<intptr_t>(atlas.TexID)));
+    gl.PixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    gl.TexImage2D(GL_TEXTURE_2D, 0, GL_R8, width, height, 0, GL_RED, GL_UNSIGNED_BYTE, coverage);
+    gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_R, GL_ONE);
+    gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_G, GL_ONE);
+    gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_B, GL_ONE);
+    gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_A, GL_RED);
+    gl.PixelStorei(GL_UNPACK_ALIGNMENT, lastAlignment);
+    gl.BindTexture(GL_TEXTURE_2D, static_cast<GLuint>(lastTexture));
+    atlas.ClearTexData();
+    atlas.ClearInputData();
+    return true;
+}
 
 }  // namespace
 
@@ -120,6 +153,7 @@ std::unique_ptr<WidgetLayer> WidgetLayer::create(const Window& window, std::stri
         error = "the widget layer cannot start on this OpenGL context";
         return nullptr;
     }
+    if (!uploadFontAtlas(error)) return nullptr;
     return layer;
 }
 
