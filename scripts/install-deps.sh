@@ -7,6 +7,7 @@ packages=(
     build-essential cmake pkg-config
     libsqlite3-dev nlohmann-json3-dev libbullet-dev
     libsdl2-dev libsdl2-mixer-dev libimgui-dev libstb-dev libgl-dev
+    zlib1g-dev                # screenshots are compressed a row at a time
     librecast-dev
     libgtest-dev libgmock-dev libbenchmark-dev
     xvfb xauth

@@ -1,9 +1,11 @@
 // Runs the window demo under a virtual X server with software OpenGL and checks what it drew.
 #include <gtest/gtest.h>
+#include <stb_image.h>
 
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 
 #include "DemoScene.h"
@@ -223,6 +225,40 @@ TEST(Screenshot, WritesRowsTopFirstAndRejectsMismatchedData) {
     EXPECT_NE(error.find("3x2"), std::string::npos);
     EXPECT_FALSE(Screenshot::writePng("/no/such/folder/x.png", 2, 2, px, error));
     EXPECT_NE(error.find("/no/such/folder/x.png"), std::string::npos);
+}
+
+TEST(Screenshot, APictureLargerThanOneCompressedChunkComesBackPixelForPixel) {
+    // Smooth runs, hard edges and noise, so every row filter gets picked somewhere, on an odd
+    // size whose compressed stream spans several chunks.
+    const int w = 301, h = 203;
+    std::vector<uint8_t> px(static_cast<size_t>(w) * h * 4);
+    uint32_t noise = 12345;
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            uint8_t* p = &px[(static_cast<size_t>(y) * w + x) * 4];
+            noise = noise * 1664525u + 1013904223u;
+            const bool noisy = (x / 40 + y / 40) % 3 == 0;
+            p[0] = static_cast<uint8_t>(noisy ? noise >> 24 : x);
+            p[1] = static_cast<uint8_t>(noisy ? noise >> 16 : y * 2);
+            p[2] = static_cast<uint8_t>((x / 16 + y / 16) % 2 ? 250 : 5);
+            p[3] = static_cast<uint8_t>(noisy ? noise >> 8 : 255);
+        }
+    fs::path out = fs::path(TARN_TEST_OUTPUT_DIR) / "round_trip.png";
+    std::string error;
+    ASSERT_TRUE(Screenshot::writePng(out.string(), w, h, px, error)) << error;
+    EXPECT_GT(fs::file_size(out), 64u * 1024u);
+    int lw = 0, lh = 0, channels = 0;
+    uint8_t* back = stbi_load(out.string().c_str(), &lw, &lh, &channels, 4);
+    ASSERT_NE(back, nullptr);
+    ASSERT_EQ(lw, w);
+    ASSERT_EQ(lh, h);
+    size_t wrong = 0;
+    for (int y = 0; y < h; ++y)  // the file holds the top row first
+        wrong += std::memcmp(back + static_cast<size_t>(y) * w * 4,
+                             &px[static_cast<size_t>(h - 1 - y) * w * 4],
+                             static_cast<size_t>(w) * 4) != 0;
+    stbi_image_free(back);
+    EXPECT_EQ(wrong, 0u) << "rows that differ";
 }
 
 // Widget interactions in a real window. These need a display; UnderXvfb runs them in one.
