@@ -248,6 +248,33 @@ INSTANTIATE_TEST_SUITE_P(Movers, TriggerMoverTest,
                                            MoverCase{"static", false}),
                          [](const auto& c) { return std::string(c.param.name); });
 
+// A trigger and what it holds often stand still for many steps; a move of either, however
+// small, must be seen in the next step.
+TEST_F(PhysicsWorldTest, TriggerOrBodyMovedALittleIsMetAgain) {
+    BodyId crate = world.add(box({0, 0, 0}, {0.5f, 0.5f, 0.5f}));
+    BodyId volume = world.add(triggerBox({5, 0, 0}, {0.5f, 0.5f, 0.5f}));
+    auto stepKinds = [&] {
+        world.step(kFrame);
+        std::vector<Kind> kinds;
+        for (const ContactEvent& e : world.takeEvents()) {
+            EXPECT_EQ(e.a, volume);
+            EXPECT_EQ(e.b, crate);
+            kinds.push_back(e.kind);
+        }
+        return kinds;
+    };
+    EXPECT_TRUE(stepKinds().empty());
+    world.setPose(volume, {0.9f, 0, 0}, {});  // the trigger reaches 0.1 m into the crate
+    EXPECT_EQ(stepKinds(), (std::vector<Kind>{Kind::TriggerEnter}));
+    run(0.2f);
+    EXPECT_TRUE(world.takeEvents().empty());
+    world.setPose(crate, {-0.11f, 0, 0}, {});  // now 1 cm apart
+    EXPECT_EQ(stepKinds(), (std::vector<Kind>{Kind::TriggerExit}));
+    EXPECT_TRUE(stepKinds().empty());
+    world.setPose(volume, {0.7f, 0, 0}, {});
+    EXPECT_EQ(stepKinds(), (std::vector<Kind>{Kind::TriggerEnter}));
+}
+
 TEST_F(PhysicsWorldTest, FallingBodyEntersAndPassesThroughATrigger) {
     BodyId volume = world.add(triggerBox({0, 2, 0}, {1, 0.5f, 1}));
     BodyId ball = world.add(sphere({0, 5, 0}, 0.25f, 1));

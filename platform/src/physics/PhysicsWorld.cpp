@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <map>
 #include <set>
 #include <stdexcept>
@@ -52,6 +53,17 @@ bool finite(Quat q) {
 }
 bool sameQuat(Quat a, Quat b) {
     return a.x == b.x && a.y == b.y && a.z == b.z && a.w == b.w;
+}
+// Bit for bit, so that even a zero's sign counts as a move.
+bool sameVector(const btVector3& a, const btVector3& b) {
+    return std::memcmp(static_cast<const btScalar*>(a), static_cast<const btScalar*>(b),
+                       3 * sizeof(btScalar)) == 0;
+}
+bool samePose(const btTransform& a, const btTransform& b) {
+    return sameVector(a.getOrigin(), b.getOrigin()) &&
+           sameVector(a.getBasis()[0], b.getBasis()[0]) &&
+           sameVector(a.getBasis()[1], b.getBasis()[1]) &&
+           sameVector(a.getBasis()[2], b.getBasis()[2]);
 }
 
 [[noreturn]] void badDesc(const std::string& what) {
@@ -103,6 +115,15 @@ static btDefaultCollisionConstructionInfo poolSizes() {
 }
 
 struct PhysicsWorld::Impl {
+    // What a trigger's probe found of one body, and where that body was.
+    struct ProbeMemo {
+        BodyId other = kNoBody;
+        btTransform otherPose;
+        bool hit = false;
+        float distance = 0;
+        Vec3 point;
+    };
+
     struct Body {
         BodyId id = kNoBody;
         Shape shape;
@@ -116,6 +137,11 @@ struct PhysicsWorld::Impl {
         bool moved = false;
         btTransform poseAtLastStep;
         btVector3 moveLinear, moveAngular;
+        // A trigger's last probe: its own pose then and what it found of each body it was
+        // handed, so the shapes are met again only for bodies that moved since.
+        bool probed = false;
+        btTransform probedPose;
+        std::vector<ProbeMemo> memo;  // by id
         std::unique_ptr<btCollisionShape> collisionShape;
         std::unique_ptr<btRigidBody> rigid;
     };
@@ -133,6 +159,7 @@ struct PhysicsWorld::Impl {
     PairMap triggerPairs;    // (trigger, other)
     PairMap collisionPairs;  // (smaller id, larger id)
     std::vector<ContactEvent> events;
+    std::vector<ProbeMemo> spareMemo;  // storage handed from probe to probe
 
     Impl() {
         world.setGravity({0, kGravity, 0});
@@ -306,12 +333,34 @@ struct PhysicsWorld::Impl {
         bool includeTriggers = false;
         std::map<BodyId, std::pair<float, Vec3>> found;  // id -> (distance, point)
 
+        // A trigger's memo of its last probe (trusted only while the trigger stands where it
+        // was then) and the one this probe leaves.
+        bool remember = false;
+        const std::vector<ProbeMemo>* before = nullptr;
+        mutable std::vector<ProbeMemo> now;
+
         OverlapProbe(const btCollisionObject* probeObject, float maxDist)
             : probe(probeObject), maxDistance(maxDist) {}
 
         bool needsCollision(btBroadphaseProxy* proxy) const override {
-            const Body* b = bodyOf(static_cast<btCollisionObject*>(proxy->m_clientObject));
-            return b && (layerMask & (1u << b->layer)) && (includeTriggers || !b->trigger);
+            const auto* obj = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+            const Body* b = bodyOf(obj);
+            if (!(b && (layerMask & (1u << b->layer)) && (includeTriggers || !b->trigger)))
+                return false;
+            if (!remember) return true;
+            // The same two shapes at the same two poses meet as they did.
+            const btTransform& pose = obj->getWorldTransform();
+            if (before) {
+                auto it =
+                    std::lower_bound(before->begin(), before->end(), b->id,
+                                     [](const ProbeMemo& m, BodyId id) { return m.other < id; });
+                if (it != before->end() && it->other == b->id && samePose(it->otherPose, pose)) {
+                    now.push_back(*it);
+                    return false;
+                }
+            }
+            now.push_back({b->id, pose, false, 0, {}});
+            return true;
         }
 
         btScalar addSingleResult(btManifoldPoint& cp, const btCollisionObjectWrapper* w0, int, int,
@@ -336,9 +385,27 @@ struct PhysicsWorld::Impl {
             if (!b.trigger || !b.enabled) continue;
             // A trigger holds what reaches into it, not what merely touches its surface.
             OverlapProbe probe(b.rigid.get(), -1e-5f);
+            const btTransform& pose = b.rigid->getWorldTransform();
+            probe.remember = true;
+            if (b.probed && samePose(b.probedPose, pose)) probe.before = &b.memo;
+            probe.now.swap(spareMemo);
+            probe.now.clear();
             world.contactTest(b.rigid.get(), probe);
-            for (auto& [other, hit] : probe.found)
-                triggers[{id, other}] = hit.second;
+            for (ProbeMemo& m : probe.now) {
+                auto it = probe.found.find(m.other);
+                if (it == probe.found.end()) continue;
+                m.hit = true;
+                m.distance = it->second.first;
+                m.point = it->second.second;
+            }
+            std::sort(probe.now.begin(), probe.now.end(),
+                      [](const ProbeMemo& l, const ProbeMemo& r) { return l.other < r.other; });
+            for (const ProbeMemo& m : probe.now)
+                if (m.hit) triggers[{id, m.other}] = m.point;
+            b.probed = true;
+            b.probedPose = pose;
+            b.memo.swap(probe.now);
+            spareMemo.swap(probe.now);
         }
         for (int i = 0; i < dispatcher.getNumManifolds(); ++i) {
             const btPersistentManifold* m = dispatcher.getManifoldByIndexInternal(i);
