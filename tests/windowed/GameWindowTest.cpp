@@ -732,6 +732,91 @@ TEST_F(GameWindow, TheFollowerAndTheTurretShowWhereTheyStand) {
     }
 }
 
+// A creature that reached the player bites from its attack distance, in front of the camera:
+// the view shows it with the snow around it, never the inside of its body, and its health bar
+// stays a small strip (hidden when it is that close). The big Ogre, a beast on foot and a flyer
+// coming in at eye height, each spawned six metres ahead.
+TEST_F(GameWindow, ABitingCreatureStandsInFrontOfTheCameraWithASmallBar) {
+    auto barGreen = [](uint8_t r, uint8_t g, uint8_t b) { return g > 180 && r < 120 && b < 120; };
+    const struct {
+        const char* creature;
+        const char* height;  // above the player's feet
+    } cases[] = {{"Ogre", "0"}, {"LowPoly", "0"}, {"redmob", "1.2"}};
+    const int frameArea = 1280 * 720;
+    for (const auto& c : cases) {
+        const std::string name = std::string("biting-") + c.creature;
+        const fs::path dump = shotDir(name) / "frame.json";
+        GameShot shot(
+            name, "--frames 240 --start-scene \"snow green\" --static LevelsController.levelNo=1",
+            std::string(kNoFills) + "5 spawn \"" + c.creature + "\" 0 " + c.height +
+                " 6 near \"Player\"\n239 dump \"" + dump.string() + "\"\n");
+        ASSERT_TRUE(shot.loaded) << c.creature << ": exit " << shot.code << ": " << shot.log;
+        EXPECT_LT(readDump(dump)["objects"]["Player"]["hit_points"].get<int>(), 100)
+            << c.creature << " bites";
+        const int body = shot.image.count(0, 0, 1280, 720, shadeOf(bodyColour(c.creature)));
+        EXPECT_GT(body, 5000) << c.creature << " in view";
+        EXPECT_LT(body, frameArea * 7 / 10) << c.creature << " does not fill the view";
+        EXPECT_LT(shot.image.count(0, 0, 1280, 720, barGreen), frameArea / 200)
+            << c.creature << "'s bar";
+    }
+}
+
+// A soldier's "30 coins" rises from where it fell, not from the middle of the view, and the
+// soldier's own bar image is no slab over the HUD's level label.
+TEST_F(GameWindow, AScorePopupRisesWhereItsSoldierFell) {
+    const fs::path dump = shotDir("score-popup") / "fell.json";
+    GameShot shot("score-popup",
+                  "--frames 45 --start-scene \"snow green\" --static LevelsController.levelNo=1",
+                  std::string(kNoFills) +
+                      "5 spawn \"Soldier\" 0 0 6 near \"Player\"\n30 damage \"Soldier(Clone)\" "
+                      "500\n30 dump \"" +
+                      dump.string() + "\"\n");
+    ASSERT_TRUE(shot.loaded) << "exit " << shot.code << ": " << shot.log;
+    const nlohmann::json d = readDump(dump);
+    ASSERT_EQ(d["popups"].size(), 1u);
+    const ScreenPoint fell = project(d, positionOf(d["objects"]["Soldier(Clone)"], 1.2f));
+    ASSERT_TRUE(fell.inFront);
+    auto yellow = [](uint8_t r, uint8_t g, uint8_t b) { return r > 200 && g > 160 && b < 110; };
+    long sx = 0, sy = 0, n = 0;
+    for (int y = 0; y < 720; ++y)
+        for (int x = 0; x < 1280; ++x)
+            if (const uint8_t* p = shot.image.at(x, y); yellow(p[0], p[1], p[2])) {
+                sx += x;
+                sy += y;
+                ++n;
+            }
+    ASSERT_GT(n, 30) << "the popup is drawn";
+    const float cx = float(sx) / n, cy = float(sy) / n;
+    EXPECT_NEAR(cx, fell.x, 40) << "over the soldier, at " << fell.x << "," << fell.y;
+    EXPECT_LT(cy, fell.y + 10) << "risen from there";
+    EXPECT_GT(cy, fell.y - 80) << "by a little";
+    PixelRect label = rectOf("snow green", "Level_no");
+    EXPECT_GT(shot.image.count(label.x0, label.y0, label.x1, label.y1, whitish), 30)
+        << "the level label uncovered";
+}
+
+// A banner across the top takes its strip from the HUD: the level and coin labels move below
+// it instead of vanishing under it. The banner comes from the main menu (AppLovin's, at the top,
+// when Audience Network has no fill) and stays up in the level.
+TEST_F(GameWindow, TheLevelLabelShowsBelowATopBanner) {
+    GameShot shot("banner-top", "--frames 200 --static LevelsController.levelNo=1",
+                  "0 ads vendor fill_rate 0\n0 ads audience fill_rate 0\n60 load \"snow green\"\n");
+    ASSERT_TRUE(shot.loaded) << "exit " << shot.code << ": " << shot.log;
+    const ScreenImage& img = shot.image;
+    // The banner's pale strip from the top edge down.
+    int bannerBottom = 0;
+    while (bannerBottom < 200 && whitish(img.at(20, bannerBottom)[0], img.at(20, bannerBottom)[1],
+                                         img.at(20, bannerBottom)[2]))
+        ++bannerBottom;
+    ASSERT_GT(bannerBottom, 20) << "a banner across the top";
+    for (const char* label : {"Level_no", "coinz"}) {
+        PixelRect r = rectOf("snow green", label);
+        int text = img.count(r.x0, bannerBottom, r.x1, bannerBottom + r.y1 + 10, whitish);
+        EXPECT_GT(text, 30) << label << " below the banner";
+        EXPECT_LT(text, (r.x1 - r.x0) * (r.y1 - r.y0) / 2) << label;
+    }
+}
+
 // The cleared dialog's stars go with the dialog: NEXT LEVEL leaves none on the screen.
 TEST_F(GameWindow, ClearedStarsGoWithTheDialog) {
     PixelRect stars = rectOf("snow green", "ClearedStars");

@@ -14,6 +14,7 @@
 #include "eng/kits/CreatureAI.h"
 #include "eng/kits/EffectFlash.h"
 #include "eng/kits/FirstPersonPlayer.h"
+#include "eng/kits/NpcHealth.h"
 #include "eng/kits/PlayerWeapon.h"
 #include "eng/kits/ScorePopup.h"
 
@@ -513,11 +514,12 @@ private:
 // The HUD's own crosshair, when a level has one.
 constexpr const char* kCrosshair = "Crosshair";
 
-// A widget on a creature (its health bar) belongs to the world, which draws it above the
-// creature; it is no part of the HUD.
+// A widget on a creature or a human enemy (its health bar) belongs to the world, which draws a
+// creature's above it; it is no part of the HUD (a soldier's bar drawn there would cover the
+// level label).
 bool onCreature(const SceneObject& o) {
     for (const SceneObject* p = &o; p; p = p->parent())
-        if (p->get<kits::CreatureAI>()) return true;
+        if (p->get<kits::CreatureAI>() || p->get<kits::NpcHealth>()) return true;
     return false;
 }
 
