@@ -118,11 +118,15 @@ TEST_F(Navigation, ABakedMeshIsReadOnlyWhenWholeAndForThisCoverElseTheMeshIsBuil
         EXPECT_TRUE(navigation->writeBakedMesh(file.string(), error)) << error;
         return read();
     };
-    // Where the agent is over two seconds of walking round the wall, with the bake given.
+    // Where the agent is over two seconds of walking round the wall, with this file (none if
+    // empty).
     auto walk = [&](const Bytes& baked) {
         restart(kWallScene);
         log.clear();
-        std::ofstream(file, std::ios::binary) << baked;
+        if (baked.empty())
+            fs::remove(file);
+        else
+            std::ofstream(file, std::ios::binary) << baked;
         navigation->setBakedMeshDir(dir.string());
         frames(1);
         agent().setDestination({0, 0, 10});
@@ -138,10 +142,9 @@ TEST_F(Navigation, ABakedMeshIsReadOnlyWhenWholeAndForThisCoverElseTheMeshIsBuil
     const Bytes otherCover = bake(moved);
     const Bytes good = bake(kWallScene);
     ASSERT_EQ(navigation->meshSource(), eng::NavigationSystem::MeshSource::Built);
-    fs::remove(file);
     const std::vector<Vec3> built = walk("");
-    ASSERT_EQ(navigation->meshSource(), eng::NavigationSystem::MeshSource::Built)
-        << "no file: built";
+    ASSERT_EQ(navigation->meshSource(), eng::NavigationSystem::MeshSource::Built);
+    EXPECT_TRUE(log.empty()) << "no file is no fault";
 
     EXPECT_EQ(walk(good), built);
     EXPECT_EQ(navigation->meshSource(), eng::NavigationSystem::MeshSource::Baked);
