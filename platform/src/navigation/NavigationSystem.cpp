@@ -110,8 +110,8 @@ uint64_t meshKey(const Geometry& g) {
     return fnv1a(h, agent, sizeof agent);
 }
 
-// Recast's stages, each freed as soon as the next one exists: only two of them are held at a
-// time, and the heightfield over the whole ground is the largest.
+// Recast's stages, each freed as soon as the next one exists: the heightfield over the whole
+// ground and its compact form, the largest, are never held beyond the stage that needs them.
 struct RecastStages {
     rcHeightfield* hf = rcAllocHeightfield();
     rcCompactHeightfield* chf = rcAllocCompactHeightfield();
