@@ -496,6 +496,33 @@ TEST_F(Crowds, ACreatureMadeDuringTheFrameIsKeptApartFromInThatFrame) {
     EXPECT_FLOAT_EQ(obj("Early")->position().x, -20);
 }
 
+// A pack closing in from one side presses on its front row, but the parting pushes never
+// press one into the player's body, nearer than attackRange 2 from its capsule (radius 0.4
+// about the y axis).
+TEST_F(Crowds, APackClosingInPressesNoneIntoThePlayer) {
+    std::string scene = R"({"objects": [
+      {"name": "Player", "tag": "Player", "position": [0, 1, 0], "components": [
+        {"type": "CapsuleCollider", "radius": 0.4, "height": 2}]})";
+    for (int i = 0; i < 16; ++i)
+        scene += R"(, {"name": "Beast", "position": [)" + std::to_string(0.3f * (i % 3) - 0.3f) +
+                 ", 1, " + std::to_string(5 + 0.5f * i) +
+                 R"(], "components": [{"type": "CreatureAI", "attackRange": 2}]})";
+    start(scene + "]}");
+    float nearest = 100;
+    for (int f = 0; f < 600; ++f) {
+        frames(1);
+        for (const CreatureAI* c : CreatureAI::all()) {
+            const eng::Vec3 p = c->object().position();
+            nearest = std::min(nearest, std::hypot(p.x, p.z) - 0.4f);
+        }
+    }
+    EXPECT_GT(nearest, 2 - 0.01f);
+    int biting = 0;
+    for (const CreatureAI* c : CreatureAI::all())
+        biting += c->state() == CreatureAI::State::Attack;
+    EXPECT_GE(biting, 3) << "the front row bites";
+}
+
 }  // namespace
 
 // --- tween -----------------------------------------------------------------------------

@@ -266,7 +266,19 @@ void CreatureAI::keepApart(float dt) {
         push += away.normalized() * (kPersonalSpace - d);
     }
     if (push.length() > 0) {
+        SceneObject* t = target();
+        const float gapBefore = t ? reachTo(*t).gap : 0;
         object().translate(push * std::min(1.0f, kPartingRate * dt));
+        // A crowd closing in does not press one of its own into the player's body: the push
+        // leaves it at its attack distance, or where it was when already nearer.
+        if (t) {
+            const Reach now = reachTo(*t);
+            const float least = std::min(attackRange, gapBefore);
+            Vec3 out = object().position() - now.point;
+            if (!flying) out.y = 0;
+            if (now.gap < least && out.length() > 1e-4f)
+                object().translate(out.normalized() * (least - now.gap));
+        }
         enterCell(cellOf(object().position()));
     }
 }
