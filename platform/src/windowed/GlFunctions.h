@@ -39,7 +39,6 @@ namespace eng::windowed {
     X(FrontFace)               \
     X(GenBuffers)              \
     X(GenTextures)             \
-    X(GenerateMipmap)          \
     X(GenVertexArrays)         \
     X(GetError)                \
     X(GetIntegerv)             \

@@ -119,6 +119,24 @@ std::vector<uint8_t> groundTexture(int size) {
     return rgb;
 }
 
+// The next smaller mip level of a square RGB texture: each texel the mean of the four it covers.
+// Made here rather than by the driver, whose mipmap generator compiles shaders of its own at
+// start (tens of milliseconds of a software GL's first frame).
+std::vector<uint8_t> halved(const std::vector<uint8_t>& rgb, int size) {
+    const int half = size / 2;
+    std::vector<uint8_t> out(static_cast<size_t>(half) * half * 3);
+    for (int y = 0; y < half; ++y)
+        for (int x = 0; x < half; ++x)
+            for (int c = 0; c < 3; ++c) {
+                auto at = [&](int dx, int dy) {
+                    return rgb[(static_cast<size_t>(2 * y + dy) * size + 2 * x + dx) * 3 + c];
+                };
+                out[(static_cast<size_t>(y) * half + x) * 3 + c] =
+                    static_cast<uint8_t>((at(0, 0) + at(1, 0) + at(0, 1) + at(1, 1) + 2) / 4);
+            }
+    return out;
+}
+
 Colour shaded(const Colour& c, float shade) {
     return {c.r * shade, c.g * shade, c.b * shade, c.a};
 }
@@ -224,9 +242,11 @@ bool Renderer::init(std::string& error) {
     gl_.GenTextures(1, &groundTexture_);
     gl_.BindTexture(GL_TEXTURE_2D, groundTexture_);
     gl_.PixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    gl_.TexImage2D(GL_TEXTURE_2D, 0, GL_RGB8, kTextureSize, kTextureSize, 0, GL_RGB,
-                   GL_UNSIGNED_BYTE, texels.data());
-    gl_.GenerateMipmap(GL_TEXTURE_2D);
+    for (int level = 0, size = kTextureSize; size >= 1; ++level, size /= 2) {
+        if (level > 0) texels = halved(texels, size * 2);
+        gl_.TexImage2D(GL_TEXTURE_2D, level, GL_RGB8, size, size, 0, GL_RGB, GL_UNSIGNED_BYTE,
+                       texels.data());
+    }
     gl_.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
     gl_.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT);
     gl_.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_NEAREST);

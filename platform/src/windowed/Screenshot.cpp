@@ -36,7 +36,10 @@ public:
         header[8] = 8;  // bits per channel
         header[9] = 6;  // RGBA
         chunk("IHDR", header, sizeof header);
-        if (deflateInit(&z_, Z_DEFAULT_COMPRESSION) != Z_OK) return false;
+        // The fastest level: the game waits while a screenshot is written (the first frame,
+        // every screenshot test), and the default level takes twice as long for files only a
+        // little smaller.
+        if (deflateInit(&z_, Z_BEST_SPEED) != Z_OK) return false;
         deflating_ = true;
         previous_.assign(width_ * 4, 0);
         for (auto& f : filtered_)

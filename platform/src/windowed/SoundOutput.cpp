@@ -56,7 +56,9 @@ std::unique_ptr<SoundOutput> SoundOutput::open(std::string& error) {
     }
     if (Mix_OpenAudio(kRate, AUDIO_S16SYS, kOutputChannels, 1024) != 0) {
         error = oneLine(std::string("cannot open the sound device: ") + Mix_GetError());
-        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        // The audio subsystem stays up, idle, until the process ends: quitting it joins SDL's
+        // device-watch thread, which sleeps in tenths of a second, and on a machine without a
+        // sound device that wait would hold back the window's first frame.
         return nullptr;
     }
     s->started_ = true;
