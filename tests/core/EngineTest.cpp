@@ -264,6 +264,24 @@ TEST_F(EngineTest, ScheduledCallsRunByNameInGameTime) {
     EXPECT_EQ(log.back().find("noSuchHandler") != std::string::npos, true);
 }
 
+// The player's mirror asks for a call a few seconds ahead in every frame, so many wait while
+// one falls due per frame: each runs once, in its frame, and done ones are no longer pending.
+TEST_F(EngineTest, CallsMadeInEveryFrameAheadRunOnceEach) {
+    start({{"one", kLifecycleScene}});
+    Probe* a = probe("a");
+    for (int f = 0; f < 200; ++f) {
+        a->schedule("ping", 1.0);  // falls due in the 60th frame from now
+        frames(1);
+        ASSERT_EQ(a->pings, std::max(0, f - 58)) << "frame " << f;
+        ASSERT_EQ(engine->pendingCallCount(), static_cast<size_t>(std::min(f + 1, 59)));
+    }
+    frames(59);
+    EXPECT_EQ(a->pings, 200);
+    EXPECT_EQ(engine->pendingCallCount(), 0u);
+    frames(120);
+    EXPECT_EQ(a->pings, 200);
+}
+
 TEST_F(EngineTest, InstancesAreNamedAfterTheirTemplateAndResolveTheirOwnReferences) {
     start({{"one", kLifecycleScene}});
     // The root's own name differs: the clone is named after the template all the same.

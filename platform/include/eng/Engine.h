@@ -261,7 +261,8 @@ private:
     std::map<std::string, std::unique_ptr<ObjectTemplate>> templates_;
 
     std::vector<RoutineEntry> routines_;
-    std::vector<ScheduledCall> calls_;
+    std::vector<ScheduledCall> calls_;  // in the order they were made; done ones have no owner
+    std::vector<size_t> dueCalls_;      // reused by every frame
     uint64_t callSeq_ = 0;
     std::vector<TimedDestroy> timedDestroys_;
     std::vector<uint32_t> destroyQueue_;

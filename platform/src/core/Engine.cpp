@@ -502,10 +502,16 @@ void Engine::runRoutinesAndCalls() {
     const double now = time_.gameTime() + kTimeEpsilon;
     const uint64_t frame = time_.frameCount();
     // Scheduled calls first, in the order they fall due (then the order they were made).
-    std::vector<size_t> due;
-    for (size_t i = 0; i < calls_.size(); ++i)
-        if (calls_[i].owner && calls_[i].due <= now && calls_[i].scheduledFrame < frame)
+    std::vector<size_t>& due = dueCalls_;
+    due.clear();
+    size_t done = 0;
+    for (size_t i = 0; i < calls_.size(); ++i) {
+        const ScheduledCall& c = calls_[i];
+        if (!c.owner)
+            ++done;
+        else if (c.due <= now && c.scheduledFrame < frame)
             due.push_back(i);
+    }
     std::sort(due.begin(), due.end(), [&](size_t a, size_t b) {
         if (calls_[a].due != calls_[b].due) return calls_[a].due < calls_[b].due;
         return calls_[a].seq < calls_[b].seq;
@@ -520,8 +526,12 @@ void Engine::runRoutinesAndCalls() {
         if (const HandlerInfo* h = call.owner->type().handler(call.handler))
             h->call(*call.owner, {});
     }
-    calls_.erase(std::remove_if(calls_.begin(), calls_.end(), [](auto& c) { return !c.owner; }),
-                 calls_.end());
+    // A call made every frame for some seconds ahead keeps hundreds waiting, one falling due
+    // in each frame: the done ones are swept out once they are half the list, not each frame.
+    done += due.size();
+    if (done > 32 && 2 * done > calls_.size())
+        calls_.erase(std::remove_if(calls_.begin(), calls_.end(), [](auto& c) { return !c.owner; }),
+                     calls_.end());
 
     // Then routines, in the order they were started; those started now wait for next frame.
     size_t n = routines_.size();
