@@ -44,7 +44,14 @@ struct Crowd {
     std::unordered_map<uint64_t, std::vector<CreatureAI*>> cells;
     bool playerLooked = false;
     SceneObject* player = nullptr;
-    std::vector<CreatureAI*> near;  // reused by every query
+    // The neighbours within personal space of the creature being parted: reused by every
+    // creature.
+    struct Neighbour {
+        uint64_t order;
+        Vec3 away;
+        float distance;
+    };
+    std::vector<Neighbour> near;
 };
 Crowd gCrowd;
 
@@ -239,31 +246,35 @@ void CreatureAI::keepApart(float dt) {
     const Vec3 here = object().position();
     const uint64_t cell = cellOf(here);
     enterCell(cell);  // where its own step took it
-    // The creatures of the cells around, in scene order: the pushes add up as they always did.
-    std::vector<CreatureAI*>& near = gCrowd.near;
+    // The creatures of the cells around within personal space, in scene order: the pushes add
+    // up as they always did.
+    std::vector<Crowd::Neighbour>& near = gCrowd.near;
     near.clear();
     if (cell != kNowhere) {
         const auto cx = static_cast<uint32_t>(cell >> 32), cz = static_cast<uint32_t>(cell);
         for (uint32_t dx : {~0u, 0u, 1u})
             for (uint32_t dz : {~0u, 0u, 1u}) {
                 auto it = gCrowd.cells.find((uint64_t{cx + dx} << 32) | uint32_t(cz + dz));
-                if (it != gCrowd.cells.end())
-                    near.insert(near.end(), it->second.begin(), it->second.end());
+                if (it == gCrowd.cells.end()) continue;
+                for (const CreatureAI* other : it->second) {
+                    if (other == this || other->dead() || !other->live()) continue;
+                    Vec3 away = here - other->object().position();
+                    if (!flying) away.y = 0;
+                    const float d = away.length();
+                    if (!(d >= kPersonalSpace)) near.push_back({other->order(), away, d});
+                }
             }
     }
-    std::sort(near.begin(), near.end(),
-              [](const CreatureAI* a, const CreatureAI* b) { return a->order() < b->order(); });
+    std::sort(near.begin(), near.end(), [](const Crowd::Neighbour& a, const Crowd::Neighbour& b) {
+        return a.order < b.order;
+    });
     Vec3 push;
-    for (const CreatureAI* other : near) {
-        if (other == this || other->dead() || !other->live()) continue;
-        Vec3 away = here - other->object().position();
-        if (!flying) away.y = 0;
-        float d = away.length();
-        if (d >= kPersonalSpace) continue;
+    for (const Crowd::Neighbour& n : near) {
+        Vec3 away = n.away;
         // Two on the very same spot part along headings of their own.
-        if (d < 1e-4f)
+        if (n.distance < 1e-4f)
             away = Quat::fromYawPitchRoll(float((object().id() * 97u) % 360u), 0).forward();
-        push += away.normalized() * (kPersonalSpace - d);
+        push += away.normalized() * (kPersonalSpace - n.distance);
     }
     if (push.length() > 0) {
         SceneObject* t = target();
