@@ -122,6 +122,23 @@ TEST_F(SoundOutputTest, APitchedClipEndsSoonerAndTheClipStillPlaysAtItsOwnSpeed)
     EXPECT_TRUE(sound->play(4, "explosion", 1, false, 0.75f));
 }
 
+TEST_F(SoundOutputTest, ManyPitchesAllPlayWhileOnlyRecentCopiesAreKept) {
+    // A long slow sound stays heard while a crowd of explosions, each at its own pitch, comes
+    // and goes on another source: its copy is never the one let go.
+    ASSERT_TRUE(sound->play(1, "music_loop", 1, true, 0.5f));
+    const int pitches = 40;
+    for (int i = 0; i < pitches; ++i)
+        ASSERT_TRUE(sound->play(2, "explosion", 1, false, 0.6f + 0.01f * i)) << i;
+    EXPECT_TRUE(sound->isPlaying(1));
+    EXPECT_TRUE(sound->isLooping(1));
+    EXPECT_LT(sound->pitchedCopies(), static_cast<size_t>(pitches));
+    EXPECT_GE(sound->pitchedCopies(), 2u) << "the copies being heard stay";
+    // The first pitch, let go by now, is made again when it plays again.
+    EXPECT_TRUE(sound->play(3, "explosion", 1, false, 0.6f));
+    EXPECT_TRUE(sound->isPlaying(3));
+    EXPECT_TRUE(sound->isPlaying(1));
+}
+
 TEST_F(SoundOutputTest, ManySourcesGetTheirOwnChannels) {
     for (int id = 100; id < 140; ++id)
         ASSERT_TRUE(sound->play(id, "music_loop", 1, true)) << id;

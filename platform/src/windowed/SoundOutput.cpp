@@ -24,6 +24,10 @@ std::string oneLine(std::string text) {
 constexpr int kRate = 22050;
 constexpr int kOutputChannels = 2;
 
+// Pitched copies kept for playing again: about twelve seconds of sound. A random pitch seldom
+// repeats, so more would mostly hold copies that never play again.
+constexpr size_t kPitchedBudgetBytes = 1u << 20;
+
 }  // namespace
 
 std::vector<int16_t> resampleFrames(const std::vector<int16_t>& samples, int channels,
@@ -72,8 +76,8 @@ SoundOutput::~SoundOutput() {
     Mix_HaltChannel(-1);
     for (auto& [name, chunk] : clips_)
         Mix_FreeChunk(chunk);
-    for (auto& [key, chunk] : pitched_)
-        Mix_FreeChunk(chunk);
+    for (auto& [key, copy] : pitched_)
+        Mix_FreeChunk(copy.chunk);
     Mix_CloseAudio();
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
@@ -151,7 +155,10 @@ Mix_Chunk* SoundOutput::pitched(const std::string& clip, Mix_Chunk* chunk, float
     hundredths = std::clamp(hundredths, 10, 1000);
     if (hundredths == 100) return chunk;
     auto key = std::make_pair(clip, hundredths);
-    if (auto it = pitched_.find(key); it != pitched_.end()) return it->second;
+    if (auto it = pitched_.find(key); it != pitched_.end()) {
+        it->second.lastPlayed = ++plays_;
+        return it->second.chunk;
+    }
     std::vector<int16_t> samples(chunk->alen / sizeof(int16_t));
     std::memcpy(samples.data(), chunk->abuf, samples.size() * sizeof(int16_t));
     std::vector<int16_t> out = resampleFrames(samples, kOutputChannels, hundredths / 100.0f);
@@ -169,8 +176,30 @@ Mix_Chunk* SoundOutput::pitched(const std::string& clip, Mix_Chunk* chunk, float
     made->abuf = buffer;
     made->alen = static_cast<Uint32>(out.size() * sizeof(int16_t));
     made->volume = chunk->volume;
-    pitched_[key] = made;
+    pitched_[key] = {made, ++plays_};
+    pitchedBytes_ += made->alen;
+    keepWithinBudget(made);
     return made;
+}
+
+bool SoundOutput::onAChannel(const Mix_Chunk* chunk) const {
+    for (int c = 0; c < channels_; ++c)
+        if (Mix_GetChunk(c) == chunk && Mix_Playing(c)) return true;  // paused ones count
+    return false;
+}
+
+void SoundOutput::keepWithinBudget(const Mix_Chunk* keep) {
+    while (pitchedBytes_ > kPitchedBudgetBytes) {
+        auto oldest = pitched_.end();
+        for (auto it = pitched_.begin(); it != pitched_.end(); ++it)
+            if (it->second.chunk != keep && !onAChannel(it->second.chunk) &&
+                (oldest == pitched_.end() || it->second.lastPlayed < oldest->second.lastPlayed))
+                oldest = it;
+        if (oldest == pitched_.end()) return;  // everything else is being heard
+        pitchedBytes_ -= oldest->second.chunk->alen;
+        Mix_FreeChunk(oldest->second.chunk);
+        pitched_.erase(oldest);
+    }
 }
 
 void SoundOutput::forgetPitched(const std::string& clip) {
@@ -180,8 +209,9 @@ void SoundOutput::forgetPitched(const std::string& clip) {
             continue;
         }
         for (int c = 0; c < channels_; ++c)
-            if (Mix_GetChunk(c) == it->second) Mix_HaltChannel(c);
-        Mix_FreeChunk(it->second);
+            if (Mix_GetChunk(c) == it->second.chunk) Mix_HaltChannel(c);
+        pitchedBytes_ -= it->second.chunk->alen;
+        Mix_FreeChunk(it->second.chunk);
         it = pitched_.erase(it);
     }
 }

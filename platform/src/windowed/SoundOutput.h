@@ -54,6 +54,9 @@ public:
     void stopMusic();
     bool musicPlaying() const;
 
+    // How many copies of clips at other pitches are kept for playing again.
+    size_t pitchedCopies() const { return pitched_.size(); }
+
 private:
     SoundOutput() = default;
     struct Source {
@@ -64,12 +67,22 @@ private:
     int channelFor(int source);
     void applyVolume(int channel, float volume) const;
     bool startOn(int channel, Mix_Chunk* chunk, bool loop);
-    // The clip at a pitch, made once per clip and hundredth of a pitch and kept.
+    // The clip at a pitch, made once per clip and hundredth of a pitch. The copies made last
+    // are kept for playing again, up to a budget of memory; the longest unplayed go first,
+    // never one that a channel still plays.
     Mix_Chunk* pitched(const std::string& clip, Mix_Chunk* chunk, float pitch);
+    void keepWithinBudget(const Mix_Chunk* keep);
+    bool onAChannel(const Mix_Chunk* chunk) const;
     void forgetPitched(const std::string& clip);
 
+    struct Pitched {
+        Mix_Chunk* chunk;
+        uint64_t lastPlayed;
+    };
     std::map<std::string, Mix_Chunk*> clips_;
-    std::map<std::pair<std::string, int>, Mix_Chunk*> pitched_;
+    std::map<std::pair<std::string, int>, Pitched> pitched_;
+    size_t pitchedBytes_ = 0;
+    uint64_t plays_ = 0;
     std::map<int, Source> sources_;
     float listener_ = 1;
     float musicVolume_ = 1;
