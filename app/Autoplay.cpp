@@ -10,6 +10,7 @@
 #include "eng/Engine.h"
 #include "eng/JsonFloat.h"
 #include "eng/Physics.h"
+#include "eng/kits/AmmoSupply.h"
 #include "eng/kits/CreatureAI.h"
 #include "eng/kits/FirstPersonPlayer.h"
 #include "eng/kits/PlayerWeapon.h"
@@ -33,6 +34,24 @@ const eng::kits::CreatureAI* creatureOf(const eng::SceneObject* hit) {
     return nullptr;
 }
 
+// The owned gun that deals most damage a second; melee, thrown and launched weapons are left
+// out (close reach, few rounds, blasts).
+eng::kits::PlayerWeapon* bestGun(const std::vector<eng::kits::PlayerWeapon*>& weapons) {
+    eng::kits::PlayerWeapon* best = nullptr;
+    for (auto* w : weapons)
+        if (w->haveWeapon && w->weaponKind() == eng::kits::PlayerWeapon::Kind::Hitscan &&
+            (!best || w->damage * w->fireRate > best->damage * best->fireRate))
+            best = w;
+    return best;
+}
+
+void aimAt(eng::kits::FirstPersonPlayer& player, eng::Vec3 point) {
+    eng::Vec3 dir = point - player.viewOrigin();
+    float yaw = std::atan2(dir.x, dir.z) * eng::kRadToDeg;
+    float pitch = std::asin(std::fmax(-1.0f, std::fmin(1.0f, dir.normalized().y))) * eng::kRadToDeg;
+    player.setView(yaw, pitch);
+}
+
 bool dialogUp(eng::Engine& e, const char* name) {
     eng::SceneObject* o = e.scene().findAny(name);
     return o && o->activeInScene();
@@ -45,15 +64,50 @@ Autoplay::Autoplay(eng::Engine& engine, int levels)
 void Autoplay::duringFrame() {
     if (finished_) return;
     ++frames_;
-    if (dialogUp(engine_, "Dialog_Over")) {
-        ++failures_;
-        finished_ = true;
+    // Keys are pressed for one frame, as a player taps them.
+    for (eng::Key k : keysDown_)
+        engine_.input().setKey(k, false);
+    keysDown_.clear();
+    // Each load of the scene is a fresh attempt at the level. A restart pressed waits for it
+    // (Dry's failed dialog may show once more meanwhile).
+    if (engine_.sceneLoadCount() != attemptLoad_) {
+        attemptLoad_ = engine_.sceneLoadCount();
+        attemptFailed_ = restartPending_ = false;
+    }
+    if (restartPending_) {
         releaseInput();
+        return;
+    }
+    // A death is a failure: mostly the failed dialog shows, but a player dying in the level's
+    // first seconds (before the game mirrors his hit points) sees the level load again at once.
+    bool overUp = dialogUp(engine_, "Dialog_Over");
+    if (!attemptFailed_ && (overUp || playerDead())) {
+        attemptFailed_ = true;
+        ++failures_;
+        releaseInput();
+        if (++failuresInRow_ >= kFailuresInRow) {
+            std::cerr << "autoplay: gave up on level " << cleared_ + 1 << " after "
+                      << failuresInRow_ << " failures in a row\n";
+            gaveUp_ = true;
+            finished_ = true;
+            return;
+        }
+    }
+    if (overUp) {
+        releaseInput();
+        // The failed dialog's own RESTART: a fresh player on the same level.
+        eng::SceneObject* restart =
+            engine_.scene().findAny("Dialog_Over")->findChild("Restrat_levelMode");
+        if (auto* button = restart ? restart->get<eng::Button>() : nullptr) {
+            restartPending_ = true;
+            button->click();
+        }
         return;
     }
     bool clearedUp = dialogUp(engine_, "Dialog_Cleared");
     if (clearedUp && !clearedShown_) {
         ++cleared_;
+        failuresInRow_ = 0;
         std::cerr << "autoplay: level " << cleared_ << " cleared at frame " << frames_ << '\n';
         if (cleared_ >= levels_) {
             finished_ = true;
@@ -69,6 +123,12 @@ void Autoplay::duringFrame() {
         return;
     }
     play();
+}
+
+bool Autoplay::playerDead() const {
+    eng::SceneObject* o = engine_.find("Player");
+    auto* player = o ? o->get<eng::kits::FirstPersonPlayer>() : nullptr;
+    return player && player->dead();
 }
 
 void Autoplay::afterFrame() {
@@ -110,21 +170,97 @@ void Autoplay::play() {
         }
     }
     auto weapons = eng::kits::PlayerWeapon::weaponsOf(*player);
+    eng::kits::PlayerWeapon* inHand = nullptr;
+    for (auto* w : weapons)
+        if (w->live()) inHand = w;
+    eng::kits::PlayerWeapon* best = bestGun(weapons);
+    if (best && best != inHand && best->slot >= 1 && best->slot <= 9)
+        press(static_cast<eng::Key>(static_cast<int>(eng::Key::Digit1) + best->slot - 1));
+    // The best gun out of rounds: off to the ammunition box, which refills the weapon in hand.
+    if (best && best == inHand && best->cartridges + best->ammoCount == 0 && fetchAmmo(*player))
+        return;
+    bool reloading = inHand && inHand->reloading();
     const eng::kits::CreatureAI* goal = seen ? seen : nearest;
+    float yaw = player->yaw();
     if (goal) {
-        eng::Vec3 dir = aimPoint(*goal) - eye;
-        float yaw = std::atan2(dir.x, dir.z) * eng::kRadToDeg;
-        float pitch =
-            std::asin(std::fmax(-1.0f, std::fmin(1.0f, dir.normalized().y))) * eng::kRadToDeg;
-        player->setView(yaw, pitch);
+        aimAt(*player, aimPoint(*goal));
+        yaw = player->yaw();
     }
-    // In sight: stand and shoot. Out of sight: walk toward it.
-    engine_.input().setAxisOverride("Vertical", goal && !seen ? 1.0f : 0.0f);
-    engine_.input().setAxisOverride("Horizontal", 0.0f);
+    // Out of sight: walk toward the nearest. Otherwise stand and shoot, stepping back from
+    // creatures that come close (further while the weapon reloads): they are slower than the
+    // player, so a step back keeps their bites away.
+    eng::Vec3 away = keepAway(*player, reloading ? kReloadDistance : kKeepDistance);
+    float forward = goal && !seen ? 1.0f : 0.0f, right = 0.0f;
+    if (away.length() > 0) {
+        eng::Quat heading = eng::Quat::fromYawPitchRoll(yaw, 0);
+        forward = eng::dot(away, heading.forward());
+        right = eng::dot(away, heading.right());
+    }
+    engine_.input().setAxisOverride("Vertical", forward);
+    engine_.input().setAxisOverride("Horizontal", right);
     for (auto* w : weapons) {
         w->setTriggerHeld(seen != nullptr);
         if (w->live() && w->cartridges == 0 && !w->reloading()) w->reload();
     }
+}
+
+bool Autoplay::fetchAmmo(eng::kits::FirstPersonPlayer& player) {
+    // The nearest box; none in the level leaves the bot where it is.
+    const eng::SceneObject* box = nullptr;
+    const eng::Vec3 at = player.object().position();
+    float boxDist = std::numeric_limits<float>::max();
+    for (auto& o : engine_.scene().objects()) {
+        auto* supply = o->get<eng::kits::AmmoSupply>();
+        if (!supply || !supply->live() || o->destroyPending()) continue;
+        eng::Vec3 off = o->position() - at;
+        off.y = 0;
+        if (off.length() < boxDist) {
+            boxDist = off.length();
+            box = o.get();
+        }
+    }
+    if (!box) return false;
+    for (auto* w : eng::kits::PlayerWeapon::weaponsOf(player))
+        w->setTriggerHeld(false);
+    aimAt(player, box->position());
+    // Close enough for the use ray (3 m from the eyes): stand, and use the box once the ray
+    // rests on it; a creature in between keeps it from working until it moves.
+    const bool near = boxDist < 1.5f;
+    engine_.input().setAxisOverride("Vertical", near ? 0.0f : 1.0f);
+    engine_.input().setAxisOverride("Horizontal", 0.0f);
+    if (near && player.useTarget() == box) press(eng::Key::E);
+    return true;
+}
+
+void Autoplay::press(eng::Key key) {
+    engine_.input().setKey(key, true);
+    keysDown_.push_back(key);
+}
+
+eng::Vec3 Autoplay::keepAway(const eng::kits::FirstPersonPlayer& player, float distance) const {
+    // Each creature within the distance pushes the player straight away from it, the closer
+    // the harder; the sum is the way out of a crowd.
+    const eng::Vec3 at = player.object().position();
+    eng::Vec3 push, nearestAway;
+    float nearest = distance;
+    for (const eng::kits::CreatureAI* c : eng::kits::CreatureAI::all()) {
+        const eng::SceneObject& o = c->object();
+        if (c->dead() || !c->live() || o.destroyPending() || !o.activeInScene()) continue;
+        eng::Vec3 off = at - o.position();
+        off.y = 0;
+        float d = off.length();
+        if (d >= distance) continue;
+        // Standing on the player: any way out will do, the same one every time.
+        eng::Vec3 dir = d > 1e-4f ? off / d : eng::Vec3{1, 0, 0};
+        push += dir * ((distance - d) / distance);
+        if (d < nearest) {
+            nearest = d;
+            nearestAway = dir;
+        }
+    }
+    // Surrounded evenly, the pushes cancel: step sideways past the nearest instead.
+    if (push.length() < 0.05f && nearest < distance) push = eng::cross({0, 1, 0}, nearestAway);
+    return push.length() > 0 ? push.normalized() : eng::Vec3{};
 }
 
 void Autoplay::releaseInput() {
@@ -144,6 +280,7 @@ std::string Autoplay::summaryLine() const {
     j["kills"] = kills_;
     j["coins"] = engine_.store().getInt(game::keys::coins);
     j["failures"] = failures_;
+    j["gave_up"] = gaveUp_;
     j["frames"] = frames_;
     j["game_seconds"] = engine_.time().gameTime();
     j["wall_seconds"] = std::round(wall * 1000) / 1000;

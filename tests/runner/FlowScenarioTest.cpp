@@ -195,9 +195,10 @@ TEST_F(FlowScenarioTest, TheNextLevelCanBePausedAndResumed) {
 }
 
 // The bot plays on from a wave level, and in "Dry" (its own flow, whose level number the
-// director's static does not touch): each level ends cleared or lost, never waiting for
-// creatures that do not come (kills in the cleared delay, used-up waves, higher targets).
-TEST_F(FlowScenarioTest, TheBotClearsLevelAfterLevelOrFailsButNeverRunsOutOfCreatures) {
+// director's static does not touch): it clears every level (a lost one it plays again), never
+// waiting for creatures that do not come (kills in the cleared delay, used-up waves, higher
+// targets).
+TEST_F(FlowScenarioTest, TheBotClearsLevelAfterLevelAndNeverRunsOutOfCreatures) {
     struct Case {
         const char* scene;
         const char* level;
@@ -214,8 +215,49 @@ TEST_F(FlowScenarioTest, TheBotClearsLevelAfterLevelOrFailsButNeverRunsOutOfCrea
         std::string out = testing::internal::GetCapturedStdout();
         ASSERT_EQ(code, 0);
         json summary = json::parse(out.substr(out.rfind('{')));
-        EXPECT_TRUE(summary["levels_cleared"] == 5 || summary["failures"] == 1) << summary;
+        EXPECT_EQ(summary["levels_cleared"], 5) << summary;
         EXPECT_LT(summary["frames"].get<long>(), 216000) << "stopped by the frame cap";
+    }
+}
+
+// A player killed by a scenario's damage line: after the first seconds of a level the failed
+// dialog shows and the bot presses its restart, then plays the same level (wave level 10, its
+// kill target 26) again and clears it and the next; killed at once in every attempt, it gives
+// up after five.
+TEST_F(FlowScenarioTest, AfterAFailureTheBotRestartsTheLevelAndClearsItOrGivesUpAfterFive) {
+    std::string everyMoment;
+    for (int f = 40; f <= 3000; f += 40)
+        everyMoment += std::to_string(f) + " damage \"Player\" 100\n";
+    struct Case {
+        const char* what;
+        std::string scenario;
+        int cleared, failures;
+        bool gaveUp;
+        int target;  // the kill target at the end
+    };
+    for (const Case& c : {Case{"one death", "400 damage \"Player\" 100\n", 2, 1, false, 27},
+                          Case{"a death in every attempt", everyMoment, 0, 5, true, 26}}) {
+        SCOPED_TRACE(c.what);
+        fs::remove(path("s.db"));
+        testing::internal::CaptureStdout();
+        testing::internal::CaptureStderr();
+        ASSERT_EQ(play(c.scenario,
+                       {"--start-scene", "snow green", "--static", "LevelsController.levelNo=10",
+                        "--autoplay=2", "--dump-state", path("end.json")}),
+                  0);
+        std::string err = testing::internal::GetCapturedStderr();
+        std::string out = testing::internal::GetCapturedStdout();
+        json summary = json::parse(out.substr(out.rfind('{')));
+        EXPECT_EQ(summary["levels_cleared"], c.cleared) << summary;
+        EXPECT_EQ(summary["failures"], c.failures) << summary;
+        EXPECT_EQ(summary["gave_up"], c.gaveUp) << summary;
+        EXPECT_EQ(
+            err.find("autoplay: gave up on level 1 after 5 failures in a row") != std::string::npos,
+            c.gaveUp);
+        json end = dump("end.json");
+        EXPECT_EQ(end["scene"], "snow green");
+        EXPECT_EQ(end["statics"]["InGamelevleGreen.totalEnemies"], c.target)
+            << "a restart plays the same level";
     }
 }
 

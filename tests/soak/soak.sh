@@ -4,9 +4,9 @@
 # late and duplicate events, failed shows), on each binary of SOAK_BINARIES (default the asan
 # build, then the release build). At every "autoplay: level N cleared" line the harness reads
 # the game's VmRSS. A run passes with no sanitizer report, no leak at exit, every level cleared
-# (or the bot losing one, which ends the run with a note), and (from 40 levels on) RSS growth
-# from level 20 to the end under 2 %. A bot that clears no
-# level for SOAK_STALL seconds (default 120) is stopped and reported.
+# (a lost level the bot plays again; giving up on one after 5 failures in a row ends the run
+# with a note), and (from 40 levels on) RSS growth from level 20 to the end under 2 %. A bot
+# that clears no level for SOAK_STALL seconds (default 120) is stopped and reported.
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 levels=${SOAK_LEVELS:-200}
@@ -94,10 +94,11 @@ for bin in "${binaries[@]}"; do
             [ "$reports" -ne 0 ] && bad="sanitizer reports"
             [ -n "$stalled" ] && bad="${bad:+$bad, }no level cleared for $stall s"
             [ "$rc" -ne 0 ] && bad="${bad:+$bad, }exit code $rc"
-            died=$(grep -o '"failures":[1-9]' "$work/summary.json" || true)
-            if [ -n "$died" ] && [ -z "$bad" ]; then
-                # The bot lost a level: the run ends there, which is no fault of the program.
-                echo "  note: the bot lost level $((cleared + 1)); the run ended there"
+            failures=$(grep -o '"failures":[0-9]*' "$work/summary.json" | cut -d: -f2 || true)
+            [ "${failures:-0}" -gt 0 ] && echo "  note: the bot lost $failures attempts and played them again"
+            if grep -q '"gave_up":true' "$work/summary.json" && [ -z "$bad" ]; then
+                # The bot could not win a level: the run ends there, no fault of the program.
+                echo "  note: the bot gave up on level $((cleared + 1)); the run ended there"
             elif [ "$cleared" -le "$levels" ]; then
                 bad="${bad:+$bad, }only $cleared of $((levels + 1)) levels cleared"
             fi
