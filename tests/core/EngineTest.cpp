@@ -377,6 +377,40 @@ TEST_F(EngineTest, TheFirstSceneChangeEndsEveryOtherLoadInFlight) {
     EXPECT_TRUE(late->failed());
 }
 
+// A reload builds from the tree parsed last time only while the file's text is the same:
+// an edit of the same length, a broken file and the old text again are each read anew, by
+// immediate and asynchronous loads alike.
+TEST_F(EngineTest, ASceneFileChangedOnDiskIsReadAgainOnItsNextLoad) {
+    auto withId = [](const std::string& id) {
+        return R"({"objects": [{"name": "p", "components": [{"type": "Probe", "id": ")" + id +
+               R"("}]}]})";
+    };
+    start({{"one", withId("aa")}});
+    auto reload = [&](bool async) {
+        if (async)
+            engine->loadSceneAsync("one");
+        else
+            engine->loadScene("one");
+        frames(async ? 4 : 1);
+        return probe("p") ? probe("p")->id : std::string("(none)");
+    };
+    EXPECT_EQ(reload(false), "aa");
+    content->scene("one", withId("bb"));
+    EXPECT_EQ(reload(false), "bb");
+    content->scene("one", withId("cc"));
+    EXPECT_EQ(reload(true), "cc");
+    content->scene("one", "{\"objects\": [");
+    log.clear();
+    const uint64_t loads = engine->sceneLoadCount();
+    EXPECT_EQ(reload(false), "cc");  // the failed load leaves the scene as it was
+    EXPECT_EQ(engine->sceneLoadCount(), loads);
+    ASSERT_EQ(log.size(), 1u);
+    EXPECT_NE(log[0].find("one.json:1:"), std::string::npos) << log[0];
+    content->scene("one", withId("cc"));
+    EXPECT_EQ(reload(false), "cc");
+    EXPECT_EQ(engine->sceneLoadCount(), loads + 1);
+}
+
 TEST_F(EngineTest, UnknownSceneTargetsLoadNothing) {
     start({{"one", kLifecycleScene}});
     EXPECT_EQ(engine->loadSceneAsync("nowhere"), nullptr);

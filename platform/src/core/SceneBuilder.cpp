@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <fstream>
+#include <map>
 #include <sstream>
 
 #include "JsonFile.h"
@@ -23,6 +24,27 @@ Vec3 readVec3(const nlohmann::json& v, const SceneBuilder& ctx, const char* what
         !v[2].is_number())
         ctx.fail(std::string(what) + " must be an array of three numbers");
     return {v[0].get<float>(), v[1].get<float>(), v[2].get<float>()};
+}
+
+// The parsed tree of each scene file, with the text it came from. Parsing is most of a
+// scene load; a load whose text is byte for byte the one parsed last time (a restart, or a
+// menu opened again) builds from the kept tree, and any change to the file is parsed anew.
+// Scenes are the build list's, so this holds at most one tree per scene of the game.
+struct ParsedScene {
+    std::string text;
+    std::shared_ptr<const nlohmann::json> json;
+};
+
+std::shared_ptr<const nlohmann::json> parseSceneText(const std::string& text,
+                                                     const std::string& file) {
+    static std::map<std::string, ParsedScene> parsed;
+    ParsedScene& entry = parsed[file];
+    if (!entry.json || entry.text != text) {
+        entry.json.reset();  // a file that no longer parses keeps nothing
+        entry.json = std::make_shared<const nlohmann::json>(parseJsonFile(text, file));
+        entry.text = text;
+    }
+    return entry.json;
 }
 
 // Rotation in a file: [yaw, pitch, roll] in degrees.
@@ -56,15 +78,16 @@ void SceneBuilder::failAt(const std::string& place, const std::string& message) 
 }
 
 void SceneBuilder::parseScene(const std::string& text) {
-    root_ = parseJson(text, file_);
+    root_ = parseSceneText(text, file_);
+    const nlohmann::json& root = *root_;
     place_.clear();
-    if (!root_.is_object()) fail("a scene file holds a JSON object with \"objects\"");
-    for (auto& [k, v] : root_.items()) {
+    if (!root.is_object()) fail("a scene file holds a JSON object with \"objects\"");
+    for (auto& [k, v] : root.items()) {
         if (k != "objects") fail("unknown key \"" + k + "\" at the top of the scene");
         (void)v;
     }
-    auto it = root_.find("objects");
-    if (it == root_.end() || !it->is_array()) fail("\"objects\" must be an array");
+    auto it = root.find("objects");
+    if (it == root.end() || !it->is_array()) fail("\"objects\" must be an array");
     for (size_t i = 0; i < it->size(); ++i)
         flatten((*it)[i], -1, "objects[" + std::to_string(i) + "]", -1);
 }

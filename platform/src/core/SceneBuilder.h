@@ -4,6 +4,7 @@
 // resolve references. Every problem becomes one LoadError naming the file and the place.
 #include <deque>
 #include <functional>
+#include <memory>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
@@ -16,7 +17,8 @@ class SceneBuilder : public FieldContext {
 public:
     SceneBuilder(Engine& engine, Scene& target, std::string file);
 
-    // Parses file text into the list of objects to make; throws LoadError.
+    // Parses file text into the list of objects to make; throws LoadError. Text that is the
+    // same as the file's last parsed text reuses that tree (a restart reads the file again).
     void parseScene(const std::string& text);
     // Takes the object list of an already parsed template.
     void prepareTemplate(const ObjectTemplate& tmpl, Vec3 position, Quat rotation);
@@ -67,8 +69,8 @@ private:
     Engine& engine_;
     Scene& target_;
     std::string file_;
-    nlohmann::json root_;
-    std::deque<nlohmann::json> expanded_;  // template instances placed in a scene
+    std::shared_ptr<const nlohmann::json> root_;  // shared with the parsed-scene cache
+    std::deque<nlohmann::json> expanded_;         // template instances placed in a scene
     std::vector<Work> work_;
     std::vector<SceneObject*> made_;  // by work index
     size_t next_ = 0;
