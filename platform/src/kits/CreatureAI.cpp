@@ -25,7 +25,9 @@ constexpr double kCombatTextSeconds = 1;  // how long a number stays
 constexpr float kDeathWaitSeconds = 2;
 constexpr float kPersonalSpace = 1.2f;  // metres kept between two living creatures
 constexpr float kPartingRate = 6;       // share of the overlap undone per second
-constexpr float kReachSlack = 1e-3f;    // a chase that ends at the attack distance is there
+// A squared distance surely beyond personal space, whatever the rounding.
+constexpr float kBeyondPersonalSpace = kPersonalSpace * kPersonalSpace * 1.001f;
+constexpr float kReachSlack = 1e-3f;  // a chase that ends at the attack distance is there
 
 // Creatures keep apart from those within kPersonalSpace. They are kept in a grid of cells
 // this wide, filled once a frame; a creature that moves itself is put in its new cell at once.
@@ -44,6 +46,12 @@ struct Crowd {
     std::unordered_map<uint64_t, std::vector<CreatureAI*>> cells;
     bool playerLooked = false;
     SceneObject* player = nullptr;
+    // The capsule of the object last measured against (the player, every time), known by
+    // address, id and component count: components are only ever added to an object.
+    const SceneObject* capsuleOwner = nullptr;
+    uint32_t capsuleOwnerId = 0;
+    size_t capsuleOwnerComponents = 0;
+    const CapsuleCollider* capsule = nullptr;
     // The neighbours within personal space of the creature being parted: reused by every
     // creature.
     struct Neighbour {
@@ -77,8 +85,22 @@ Crowd& crowdOf(Engine& engine) {
         gCrowd.frame = frame;
         gCrowd.gridBuilt = false;
         gCrowd.playerLooked = false;
+        gCrowd.capsuleOwner = nullptr;
     }
     return gCrowd;
+}
+
+// Known for the frame only, like the player.
+const CapsuleCollider* capsuleOf(Engine& engine, const SceneObject& o) {
+    Crowd& crowd = crowdOf(engine);
+    if (crowd.capsuleOwner != &o || crowd.capsuleOwnerId != o.id() ||
+        crowd.capsuleOwnerComponents != o.components().size()) {
+        crowd.capsuleOwner = &o;
+        crowd.capsuleOwnerId = o.id();
+        crowd.capsuleOwnerComponents = o.components().size();
+        crowd.capsule = o.get<CapsuleCollider>();
+    }
+    return crowd.capsule;
 }
 
 // The first active object tagged "Player", looked up again only when the one found earlier
@@ -207,7 +229,7 @@ void CreatureAI::act(float dt) {
 
 CreatureAI::Reach CreatureAI::reachTo(const SceneObject& t) const {
     const Vec3 here = object().position();
-    const CapsuleCollider* capsule = t.get<CapsuleCollider>();
+    const CapsuleCollider* capsule = capsuleOf(engine(), t);
     if (!capsule || !capsule->enabled()) {
         Vec3 to = t.position() - here;
         if (!flying) to.y = 0;
@@ -260,7 +282,10 @@ void CreatureAI::keepApart(float dt) {
                     if (other == this || other->dead() || !other->live()) continue;
                     Vec3 away = here - other->object().position();
                     if (!flying) away.y = 0;
-                    const float d = away.length();
+                    // Most are well beyond: no square root for them.
+                    const float squared = away.x * away.x + away.y * away.y + away.z * away.z;
+                    if (squared > kBeyondPersonalSpace) continue;
+                    const float d = std::sqrt(squared);  // as away.length()
                     if (!(d >= kPersonalSpace)) near.push_back({other->order(), away, d});
                 }
             }
