@@ -154,6 +154,8 @@ struct PhysicsWorld::Impl {
 
     std::map<BodyId, Body> bodies;     // ordered, so every walk over them is deterministic
     std::vector<Body*> dynamicBodies;  // those of `bodies` with mass (map nodes stay put)
+    std::vector<Body*> triggerBodies;  // those that are triggers, by id
+    std::vector<Body*> movedBodies;    // the kinematic ones moved since the last step
     BodyId nextId = 1;
     double accumulator = 0;
     PairMap triggerPairs;    // (trigger, other)
@@ -282,9 +284,13 @@ struct PhysicsWorld::Impl {
                 return true;
             }
         } waker;
+        // The broadphase box holds the body's own: nothing near that, nothing to wake.
+        const btVector3 pad(0.05f, 0.05f, 0.05f);
+        if (const btBroadphaseProxy* proxy = b.rigid->getBroadphaseHandle();
+            proxy && !dynamicBodyNear(proxy->m_aabbMin - pad, proxy->m_aabbMax + pad))
+            return;
         btVector3 lo, hi;
         b.rigid->getCollisionShape()->getAabb(b.rigid->getWorldTransform(), lo, hi);
-        btVector3 pad(0.05f, 0.05f, 0.05f);
         lo -= pad;
         hi += pad;
         if (!dynamicBodyNear(lo, hi)) return;  // the search would wake nothing
@@ -381,8 +387,10 @@ struct PhysicsWorld::Impl {
 
     // The trigger overlaps and the touching body pairs as they are now.
     void contactsNow(PairMap& triggers, PairMap& collisions) {
-        for (auto& [id, b] : bodies) {
-            if (!b.trigger || !b.enabled) continue;
+        for (Body* trigger : triggerBodies) {
+            Body& b = *trigger;
+            const BodyId id = b.id;
+            if (!b.enabled) continue;
             // A trigger holds what reaches into it, not what merely touches its surface.
             OverlapProbe probe(b.rigid.get(), -1e-5f);
             const btTransform& pose = b.rigid->getWorldTransform();
@@ -435,21 +443,19 @@ struct PhysicsWorld::Impl {
     // A kinematic body jumps to its new pose but pushes what it meets with the velocity of
     // the move over the whole step, so a platform moved every frame carries its load.
     void startKinematicMoves(float stepTime) {
-        for (auto& [id, b] : bodies)
-            if (b.moved)
-                btTransformUtil::calculateVelocity(b.poseAtLastStep, b.rigid->getWorldTransform(),
-                                                   stepTime, b.moveLinear, b.moveAngular);
+        for (Body* b : movedBodies)
+            btTransformUtil::calculateVelocity(b->poseAtLastStep, b->rigid->getWorldTransform(),
+                                               stepTime, b->moveLinear, b->moveAngular);
     }
 
     // Bullet takes a kinematic body's velocity from its previous pose, so put that pose
     // one substep of the move back.
     void setKinematicPreviousPoses() {
-        for (auto& [id, b] : bodies) {
-            if (!b.moved) continue;
+        for (Body* b : movedBodies) {
             btTransform previous;
-            btTransformUtil::integrateTransform(b.rigid->getWorldTransform(), -b.moveLinear,
-                                                -b.moveAngular, kSubstep, previous);
-            b.rigid->setInterpolationWorldTransform(previous);
+            btTransformUtil::integrateTransform(b->rigid->getWorldTransform(), -b->moveLinear,
+                                                -b->moveAngular, kSubstep, previous);
+            b->rigid->setInterpolationWorldTransform(previous);
         }
     }
 
@@ -507,6 +513,7 @@ BodyId PhysicsWorld::add(const BodyDesc& desc) {
     }
     impl_->addToWorld(b);
     if (b.dynamic) impl_->dynamicBodies.push_back(&b);
+    if (b.trigger) impl_->triggerBodies.push_back(&b);  // ids only grow: still by id
     return id;
 }
 
@@ -516,6 +523,8 @@ void PhysicsWorld::remove(BodyId id) {
     setEnabled(id, false);
     auto& dyn = impl_->dynamicBodies;
     dyn.erase(std::remove(dyn.begin(), dyn.end(), b), dyn.end());
+    auto& triggers = impl_->triggerBodies;
+    triggers.erase(std::remove(triggers.begin(), triggers.end(), b), triggers.end());
     impl_->bodies.erase(id);
 }
 
@@ -526,7 +535,13 @@ bool PhysicsWorld::contains(BodyId id) const {
 void PhysicsWorld::setPose(BodyId id, Vec3 position, Quat rotation) {
     Impl::Body* b = impl_->find(id);
     if (!b || !finite(position) || !finite(rotation)) return;
-    if (position == this->position(id) && sameQuat(rotation, this->rotation(id))) return;
+    {  // as position(id) and rotation(id) give them
+        const btTransform& now = b->rigid->getWorldTransform();
+        const Quat turn = toEng(now.getRotation());
+        if (position == toEng(now.getOrigin()) - turn.rotate(b->centerOffset) &&
+            sameQuat(rotation, turn))
+            return;
+    }
     btTransform t = Impl::bodyTransform(*b, position, rotation.normalized());
     if (!b->enabled) {
         b->rigid->setWorldTransform(t);
@@ -536,6 +551,7 @@ void PhysicsWorld::setPose(BodyId id, Vec3 position, Quat rotation) {
     if (!b->dynamic) impl_->wakeAround(*b);
     if (b->rigid->isKinematicObject() && !b->moved) {
         b->moved = true;
+        impl_->movedBodies.push_back(b);
         b->poseAtLastStep = b->rigid->getWorldTransform();
     }
     b->rigid->setWorldTransform(t);
@@ -590,7 +606,11 @@ void PhysicsWorld::setEnabled(BodyId id, bool enabled) {
     impl_->wakeAround(*b);
     impl_->dropPairsOf(id);
     impl_->world.removeRigidBody(b->rigid.get());
-    b->moved = false;
+    if (b->moved) {
+        b->moved = false;
+        auto& moved = impl_->movedBodies;
+        moved.erase(std::remove(moved.begin(), moved.end(), b), moved.end());
+    }
     b->rigid->setInterpolationWorldTransform(b->rigid->getWorldTransform());
 }
 
@@ -648,8 +668,9 @@ void PhysicsWorld::step(float dt) {
     w.startKinematicMoves(substeps * kSubstep);
     for (int i = 0; i < substeps; ++i)
         w.substep();
-    for (auto& [id, b] : w.bodies)
-        b.moved = false;
+    for (Impl::Body* b : w.movedBodies)
+        b->moved = false;
+    w.movedBodies.clear();
 }
 
 std::vector<ContactEvent> PhysicsWorld::takeEvents() {
