@@ -1,5 +1,6 @@
 #include "Autoplay.h"
 
+#include <algorithm>
 #include <cmath>
 #include <iostream>
 #include <limits>
@@ -147,27 +148,26 @@ void Autoplay::play() {
         return;
     }
     eng::Vec3 eye = player->viewOrigin();
+    // The living creatures, nearest first. The first ray that rests on a creature finds the one
+    // in sight (in a crowd another may stand before the one aimed at): a crowd costs a ray or
+    // two a frame, not one per creature.
+    candidates_.clear();
+    for (const eng::kits::CreatureAI* c : eng::kits::CreatureAI::all()) {
+        const eng::SceneObject& o = c->object();
+        if (c->dead() || !c->live() || o.destroyPending() || !o.activeInScene()) continue;
+        candidates_.push_back({eng::distance(eye, aimPoint(*c)), c});
+    }
+    std::stable_sort(
+        candidates_.begin(), candidates_.end(),
+        [](const Candidate& a, const Candidate& b) { return a.distance < b.distance; });
+    const eng::kits::CreatureAI* nearest =
+        candidates_.empty() ? nullptr : candidates_.front().creature;
     const eng::kits::CreatureAI* seen = nullptr;
-    const eng::kits::CreatureAI* nearest = nullptr;
-    float seenDist = std::numeric_limits<float>::max(), nearestDist = seenDist;
-    for (auto& o : engine_.scene().objects()) {
-        if (o->destroyPending() || !o->activeInScene()) continue;
-        auto* c = o->get<eng::kits::CreatureAI>();
-        if (!c || c->dead() || !c->live()) continue;
-        float d = eng::distance(eye, aimPoint(*c));
-        if (d < nearestDist) {
-            nearestDist = d;
-            nearest = c;
-        }
-        if (!physics) continue;
-        auto hit = physics->raycast(eye, (aimPoint(*c) - eye).normalized(), d + 1,
+    for (size_t i = 0; physics && !seen && i < candidates_.size(); ++i) {
+        const Candidate& c = candidates_[i];
+        auto hit = physics->raycast(eye, (aimPoint(*c.creature) - eye).normalized(), c.distance + 1,
                                     eng::kDefaultRayLayers, false, playerObject);
-        // In a crowd the ray may rest on another creature first: that one is in sight.
-        const eng::kits::CreatureAI* struck = hit ? creatureOf(hit->object) : nullptr;
-        if (struck && hit->distance < seenDist) {
-            seenDist = hit->distance;
-            seen = struck;
-        }
+        seen = hit ? creatureOf(hit->object) : nullptr;
     }
     auto weapons = eng::kits::PlayerWeapon::weaponsOf(*player);
     eng::kits::PlayerWeapon* inHand = nullptr;

@@ -19,8 +19,9 @@
 namespace eng {
 class Engine;
 namespace kits {
+class CreatureAI;
 class FirstPersonPlayer;
-}
+}  // namespace kits
 }  // namespace eng
 
 namespace app {
@@ -70,6 +71,11 @@ private:
     bool clearedShown_ = false;  // the cleared dialog seen up in the last frame
     bool finished_ = false;
     std::vector<eng::Key> keysDown_;
+    struct Candidate {
+        float distance;  // from the eyes to where the bot would aim
+        const eng::kits::CreatureAI* creature;
+    };
+    std::vector<Candidate> candidates_;  // kept between frames for its storage
     std::chrono::steady_clock::time_point startedAt_;
 };
 
