@@ -431,6 +431,38 @@ TEST_F(RaycastTest, IgnoresTheBodyItStartsInside) {
     }
 }
 
+// Turned and offset shapes: a ray from 2 cm outside the surface hits it, one from 5 cm inside
+// passes out of it, along the shape's own axes.
+TEST_F(RaycastTest, TurnedAndOffsetShapesAreInsideWhereTheyStand) {
+    struct Case {
+        const char* name;
+        Shape shape;
+        Vec3 reach;  // from the shape's centre to its surface, in its own frame
+    };
+    const Case cases[] = {{"capsule end", Shape::capsule(0.3f, 2.0f), {0, 1.0f, 0}},
+                          {"capsule side", Shape::capsule(0.3f, 2.0f), {0.3f, 0, 0}},
+                          {"box", Shape::box({0.2f, 0.5f, 0.8f}), {0.2f, 0, 0}},
+                          {"sphere", Shape::sphere(0.6f), {0.6f, 0, 0}}};
+    for (const Case& c : cases) {
+        BodyDesc d;
+        d.shape = c.shape;
+        d.position = {3, 2, -1};
+        d.rotation = Quat::fromYawPitchRoll(30, 20, 90);
+        d.centerOffset = {0.5f, -1, 0.25f};
+        BodyId body = world.add(d);
+        const Vec3 centre = d.position + d.rotation.rotate(d.centerOffset);
+        const Vec3 out = d.rotation.rotate(c.reach).normalized();
+        const Vec3 surface = centre + d.rotation.rotate(c.reach);
+        auto hit = world.raycast(surface + out * 0.02f, -out, 10);
+        ASSERT_TRUE(hit) << c.name;
+        EXPECT_EQ(hit->body, body) << c.name;
+        EXPECT_NEAR(hit->distance, 0.02f, 2e-3f) << c.name;
+        EXPECT_FALSE(world.raycast(surface - out * 0.05f, -out, 10)) << c.name;
+        EXPECT_FALSE(world.raycast(surface - out * 0.05f, out, 10)) << c.name;
+        world.remove(body);
+    }
+}
+
 TEST_F(RaycastTest, StopsAtMaxDistanceAndSkipsDisabledBodies) {
     addWalls();
     EXPECT_FALSE(castForward(kDefaultRayLayers, false, 4.4f));

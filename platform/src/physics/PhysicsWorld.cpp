@@ -51,6 +51,26 @@ bool finite(Vec3 v) {
 bool finite(Quat q) {
     return finite(q.x) && finite(q.y) && finite(q.z) && finite(q.w);
 }
+// Whether a point in a shape's own frame (centred, capsules along y) is inside it by more than
+// a centimetre.
+bool deepInside(const Shape& s, const btVector3& p) {
+    constexpr float kDepth = 0.01f;
+    switch (s.kind) {
+        case ShapeKind::Box:
+            return std::fabs(p.x()) <= s.halfExtents.x - kDepth &&
+                   std::fabs(p.y()) <= s.halfExtents.y - kDepth &&
+                   std::fabs(p.z()) <= s.halfExtents.z - kDepth;
+        case ShapeKind::Sphere:
+            return p.length() <= s.radius - kDepth;
+        case ShapeKind::Capsule: {
+            const float half = std::max(0.0f, s.height - 2 * s.radius) / 2;
+            const btVector3 axis(0, std::clamp(p.y(), -half, half), 0);
+            return (p - axis).length() <= s.radius - kDepth;
+        }
+    }
+    return false;
+}
+
 bool sameQuat(Quat a, Quat b) {
     return a.x == b.x && a.y == b.y && a.z == b.z && a.w == b.w;
 }
@@ -685,16 +705,19 @@ std::optional<RayHit> PhysicsWorld::raycast(Vec3 origin, Vec3 direction, float m
     maxDistance = std::min(maxDistance, kMaxRayDistance);
 
     // Bullet's ray test of convex shapes finds no surface for a ray that starts inside
-    // the shape, which gives the rule that a cast from inside a body passes out of it.
+    // the shape, which gives the rule that a cast from inside a body passes out of it. Its
+    // search for that surface is long, though, and the player's rays all start in its capsule:
+    // a body the ray starts well inside of is passed without asking.
     struct Closest : btCollisionWorld::ClosestRayResultCallback {
         uint32_t mask;
         bool triggers;
         Closest(const btVector3& from, const btVector3& to, uint32_t m, bool t)
             : ClosestRayResultCallback(from, to), mask(m), triggers(t) {}
         bool needsCollision(btBroadphaseProxy* proxy) const override {
-            const Impl::Body* b =
-                Impl::bodyOf(static_cast<btCollisionObject*>(proxy->m_clientObject));
-            return b && (mask & (1u << b->layer)) && (triggers || !b->trigger);
+            const auto* obj = static_cast<btCollisionObject*>(proxy->m_clientObject);
+            const Impl::Body* b = Impl::bodyOf(obj);
+            return b && (mask & (1u << b->layer)) && (triggers || !b->trigger) &&
+                   !deepInside(b->shape, obj->getWorldTransform().invXform(m_rayFromWorld));
         }
     };
     btVector3 from = toBt(origin);
