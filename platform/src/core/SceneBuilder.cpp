@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <fstream>
 #include <map>
-#include <sstream>
 
 #include "JsonFile.h"
 
@@ -60,9 +59,16 @@ SceneBuilder::SceneBuilder(Engine& engine, Scene& target, std::string file)
 std::string SceneBuilder::readFile(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
     if (!in) throw LoadError(path + ": cannot be read");
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
+    // Read straight into the text in large pieces (a string stream grew its copy step by step).
+    std::string text;
+    char chunk[16384];
+    try {
+        while (std::streamsize n = in.rdbuf()->sgetn(chunk, sizeof chunk))
+            text.append(chunk, static_cast<size_t>(n));
+    } catch (const std::ios_base::failure&) {
+        // What was read stands (nothing, for a folder): the parser names the place it stops.
+    }
+    return text;
 }
 
 nlohmann::json SceneBuilder::parseJson(const std::string& text, const std::string& file) {
@@ -197,24 +203,26 @@ void SceneBuilder::build(const Work& w, size_t index) {
     if (auto comps = j.find("components"); comps != j.end()) {
         if (!comps->is_array()) fail("\"components\" must be an array");
         for (size_t i = 0; i < comps->size(); ++i)
-            readComponent(o, (*comps)[i], w.place + ".components[" + std::to_string(i) + "]");
+            readComponent(o, (*comps)[i], w.place, i);
     }
 }
 
 void SceneBuilder::readComponent(SceneObject& object, const nlohmann::json& c,
-                                 const std::string& place) {
-    place_ = place;
+                                 const std::string& objectPlace, size_t index) {
+    // The places are composed in buffers kept from one component to the next: a level has
+    // hundreds of fields, and a new string for each was a good part of its load.
+    place_.assign(objectPlace).append(".components[").append(std::to_string(index)).append("]");
     if (!c.is_object()) fail("a component must be a JSON object with a \"type\"");
     auto type = c.find("type");
     if (type == c.end() || !type->is_string()) fail("a component needs a \"type\" text");
     const TypeInfo* info = engine_.registry().find(type->get<std::string>());
     if (!info) fail("unknown component type \"" + type->get<std::string>() + "\"");
-    std::string here = place + "(" + info->name + ")";
+    componentPlace_.assign(place_).append("(").append(info->name).append(")");
     std::unique_ptr<Component> comp = info->create();
     comp->object_ = &object;  // fields may look at the object while they are read
     comp->type_ = info;
     for (auto& [k, v] : c.items()) {
-        place_ = here + "." + k;
+        place_.assign(componentPlace_).append(".").append(k);
         if (k == "type") continue;
         if (k == "enabled") {
             if (!v.is_boolean()) fail("\"enabled\" must be true or false");

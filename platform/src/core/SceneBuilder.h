@@ -64,7 +64,8 @@ private:
     };
     void flatten(const nlohmann::json& object, int parent, const std::string& place, int scope);
     void build(const Work& w, size_t index);
-    void readComponent(SceneObject& object, const nlohmann::json& c, const std::string& place);
+    void readComponent(SceneObject& object, const nlohmann::json& c, const std::string& objectPlace,
+                       size_t index);
 
     Engine& engine_;
     Scene& target_;
@@ -78,6 +79,7 @@ private:
     std::vector<Deferred> deferred_;
     int scope_ = -1;  // scope of the object being built or of the reference being resolved
     std::string place_;
+    std::string componentPlace_;  // "objects[3](\"Gun\").components[1](PlayerWeapon)"
     Vec3 templatePosition_;
     Quat templateRotation_;
     bool isTemplate_ = false;
