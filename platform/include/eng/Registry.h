@@ -16,8 +16,10 @@
 #include <nlohmann/json.hpp>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 #include <type_traits>
 #include <typeindex>
+#include <unordered_map>
 #include <vector>
 
 #include "eng/Arg.h"
@@ -57,23 +59,24 @@ public:
     virtual const AudioClip& findClip(const std::string& name) const = 0;
     virtual const Settings& settings() const = 0;
     virtual const Registry& registry() const = 0;
-    // Narrows the place while a part of a value (an array element, a record's field) is read.
-    virtual void setPlace(const std::string& place) = 0;
+    // Narrows the place while a part of a value (an array element, a record's field) is read:
+    // appends to it and returns its length before, which cutPlace brings back.
+    virtual size_t extendPlace(std::string_view suffix) = 0;
+    virtual void cutPlace(size_t length) = 0;
 };
 
 // Adds `suffix` ("[2]", ".costToUnlock") to the place for as long as it lives.
 class PlaceScope {
 public:
-    PlaceScope(FieldContext& ctx, const std::string& suffix) : ctx_(ctx), saved_(ctx.place()) {
-        ctx_.setPlace(saved_ + suffix);
-    }
-    ~PlaceScope() { ctx_.setPlace(saved_); }
+    PlaceScope(FieldContext& ctx, std::string_view suffix)
+        : ctx_(ctx), length_(ctx.extendPlace(suffix)) {}
+    ~PlaceScope() { ctx_.cutPlace(length_); }
     PlaceScope(const PlaceScope&) = delete;
     PlaceScope& operator=(const PlaceScope&) = delete;
 
 private:
     FieldContext& ctx_;
-    std::string saved_;
+    size_t length_;
 };
 
 template <typename T, typename = void>
@@ -245,7 +248,8 @@ public:
 
 private:
     TypeInfo& insert(std::type_index t, std::unique_ptr<TypeInfo> info);
-    std::map<std::string, std::unique_ptr<TypeInfo>> byName_;
+    // Looked up once per component of every scene load.
+    std::unordered_map<std::string, std::unique_ptr<TypeInfo>> byName_;
     std::map<std::type_index, TypeInfo*> byType_;
     std::map<std::type_index, RecordInfo> records_;
 };

@@ -1,5 +1,7 @@
 #include "eng/Registry.h"
 
+#include <algorithm>
+
 #include "eng/Engine.h"
 #include "eng/Settings.h"
 
@@ -78,6 +80,7 @@ std::vector<std::string> Registry::typeNames() const {
     std::vector<std::string> out;
     for (auto& [n, i] : byName_)
         out.push_back(n);
+    std::sort(out.begin(), out.end());
     return out;
 }
 

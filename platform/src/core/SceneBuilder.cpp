@@ -149,13 +149,19 @@ void SceneBuilder::flatten(const nlohmann::json& object, int parent, const std::
     }
     auto name = json->find("name");
     if (name == json->end() || !name->is_string()) fail("every object needs a \"name\" text");
-    std::string here = place + "(\"" + name->get<std::string>() + "\")";
+    const std::string& nameText = name->get_ref<const std::string&>();
+    std::string here;
+    here.reserve(place.size() + nameText.size() + 4);
+    here.append(place).append("(\"").append(nameText).append("\")");
     int index = static_cast<int>(work_.size());
     work_.push_back({json, parent, here, false, scope});
     if (auto ch = json->find("children"); ch != json->end()) {
         if (!ch->is_array()) failAt(here, "\"children\" must be an array");
-        for (size_t i = 0; i < ch->size(); ++i)
-            flatten((*ch)[i], index, here + ".children[" + std::to_string(i) + "]", scope);
+        std::string childPlace;
+        for (size_t i = 0; i < ch->size(); ++i) {
+            childPlace.assign(here).append(".children[").append(std::to_string(i)).append("]");
+            flatten((*ch)[i], index, childPlace, scope);
+        }
     }
     if (json != &object) placing_.pop_back();
 }
@@ -172,9 +178,10 @@ void SceneBuilder::build(const Work& w, size_t index) {
     place_ = w.place;
     scope_ = w.scope;
     SceneObject* parent = w.parent >= 0 ? made_[static_cast<size_t>(w.parent)] : nullptr;
-    std::string name = j["name"].get<std::string>();
-    if (w.templateRoot) name = templateName_ + "(Clone)";  // named after the template
-    SceneObject& o = target_.createObject(name, parent);
+    // An instance of a template is named after the template.
+    SceneObject& o = w.templateRoot
+                         ? target_.createObject(templateName_ + "(Clone)", parent)
+                         : target_.createObject(j["name"].get_ref<const std::string&>(), parent);
     made_[index] = &o;
     created_.push_back(&o);
 

@@ -42,7 +42,12 @@ public:
     const AudioClip& findClip(const std::string& name) const override;
     const Settings& settings() const override { return engine_.settings(); }
     const Registry& registry() const override { return engine_.registry(); }
-    void setPlace(const std::string& place) override { place_ = place; }
+    size_t extendPlace(std::string_view suffix) override {
+        const size_t length = place_.size();
+        place_.append(suffix);
+        return length;
+    }
+    void cutPlace(size_t length) override { place_.resize(length); }
 
     // Reads a JSON file's text; throws LoadError naming the file.
     static std::string readFile(const std::string& path);
