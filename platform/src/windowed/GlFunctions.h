@@ -18,6 +18,7 @@ namespace eng::windowed {
     X(BindVertexArray)         \
     X(BlendFunc)               \
     X(BufferData)              \
+    X(BufferSubData)           \
     X(Clear)                   \
     X(ClearColor)              \
     X(CompileShader)           \
@@ -32,7 +33,9 @@ namespace eng::windowed {
     X(DepthFunc)               \
     X(DepthMask)               \
     X(Disable)                 \
+    X(DrawArrays)              \
     X(DrawElements)            \
+    X(DrawElementsInstanced)   \
     X(Enable)                  \
     X(EnableVertexAttribArray) \
     X(Finish)                  \
@@ -63,6 +66,7 @@ namespace eng::windowed {
     X(UniformMatrix3fv)        \
     X(UniformMatrix4fv)        \
     X(UseProgram)              \
+    X(VertexAttribDivisor)     \
     X(VertexAttribPointer)     \
     X(Viewport)
 // clang-format on

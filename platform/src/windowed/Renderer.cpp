@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
 
 #include "MeshData.h"
 #include "SimpleModels.h"
@@ -9,19 +10,41 @@
 namespace eng::windowed {
 namespace {
 
-const char* kVertexShader = R"(#version 330 core
+// Where the attributes of a mesh's vertices and of its copies sit.
+enum Attribute : GLuint {
+    kPosition = 0,
+    kNormal = 1,
+    kRow0 = 2,        // three rows of the copy's placement
+    kNormalRow0 = 5,  // three rows of its normal matrix
+    kColour = 8,
+    kUnlit = 9,
+};
+
+// The sun and the sky/ground ambient, lit per pixel; every copy of a mesh carries its own
+// placement, colour and look, so one draw call draws all copies of a mesh.
+const char* kVertexShader = R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
-uniform mat4 uModel;
-uniform mat3 uNormalMatrix;
+layout(location = 2) in vec4 iRow0;
+layout(location = 3) in vec4 iRow1;
+layout(location = 4) in vec4 iRow2;
+layout(location = 5) in vec3 iNormal0;
+layout(location = 6) in vec3 iNormal1;
+layout(location = 7) in vec3 iNormal2;
+layout(location = 8) in vec4 iColour;
+layout(location = 9) in float iUnlit;
 uniform mat4 uViewProj;
 out vec3 vWorld;
 out vec3 vNormal;
+out vec4 vColour;
+flat out float vUnlit;
 void main() {
-    vec4 world = uModel * vec4(aPosition, 1.0);
-    vWorld = world.xyz;
-    vNormal = uNormalMatrix * aNormal;
-    gl_Position = uViewProj * world;
+    vec4 p = vec4(aPosition, 1.0);
+    vWorld = vec3(dot(iRow0, p), dot(iRow1, p), dot(iRow2, p));
+    vNormal = vec3(dot(iNormal0, aNormal), dot(iNormal1, aNormal), dot(iNormal2, aNormal));
+    vColour = vec4(clamp(iColour.rgb, 0.0, 1.0), iColour.a);
+    vUnlit = iUnlit;
+    gl_Position = uViewProj * vec4(vWorld, 1.0);
 }
 )";
 
@@ -30,7 +53,8 @@ void main() {
 const char* kFragmentShader = R"(
 in vec3 vWorld;
 in vec3 vNormal;
-uniform vec4 uColour;
+in vec4 vColour;
+flat in float vUnlit;
 uniform vec3 uLightDir;
 uniform vec3 uLightColour;
 uniform vec3 uAmbient;
@@ -38,53 +62,77 @@ uniform vec3 uGroundAmbient;
 uniform vec3 uCameraPos;
 uniform vec3 uFogColour;
 uniform float uFogStart;
-uniform float uFogEnd;
-uniform int uFog;
-uniform int uUnlit;
+uniform float uFogScale;  // 1 / (end - start), 0 without fog
 #ifdef TEXTURED
 uniform sampler2D uGround;
 #endif
 out vec4 fragColour;
 void main() {
-    vec3 base = clamp(uColour.rgb, 0.0, 1.0);
-    vec3 colour = base;
-    if (uUnlit == 0) {
-        vec3 n = normalize(vNormal);
+    vec3 base = vColour.rgb;
+    vec3 n = normalize(vNormal);
 #ifdef TEXTURED
-        if (n.y > 0.5) base *= texture(uGround, vWorld.xz * 0.125).rgb;
+    if (n.y > 0.5) base *= texture(uGround, vWorld.xz * 0.125).rgb;
 #endif
-        float diffuse = max(dot(n, -uLightDir), 0.0);
-        vec3 ambient = mix(uGroundAmbient, uAmbient, 0.5 + 0.5 * n.y);
-        colour = base * (ambient + uLightColour * diffuse);
-    }
-    if (uFog == 1) {
-        float d = length(vWorld - uCameraPos);
-        float f = clamp((d - uFogStart) / max(uFogEnd - uFogStart, 0.001), 0.0, 1.0);
-        colour = mix(colour, uFogColour, f);
-    }
-    fragColour = vec4(clamp(colour, 0.0, 1.0), uColour.a);
+    float diffuse = max(dot(n, -uLightDir), 0.0);
+    vec3 ambient = mix(uGroundAmbient, uAmbient, 0.5 + 0.5 * n.y);
+    vec3 colour = vUnlit > 0.5 ? base : base * (ambient + uLightColour * diffuse);
+    float f = clamp((length(vWorld - uCameraPos) - uFogStart) * uFogScale, 0.0, 1.0);
+    fragColour = vec4(clamp(mix(colour, uFogColour, f), 0.0, 1.0), vColour.a);
 }
 )";
 
-// A blob shadow: the flat plane primitive, darkest under the middle, nothing at the rim.
+// A blob shadow: the flat disc, darkest under the middle, nothing at the rim; its darkness is
+// the copy's alpha.
 const char* kBlobVertexShader = R"(#version 330 core
 layout(location = 0) in vec3 aPosition;
-uniform mat4 uModel;
+layout(location = 2) in vec4 iRow0;
+layout(location = 3) in vec4 iRow1;
+layout(location = 4) in vec4 iRow2;
+layout(location = 8) in vec4 iColour;
 uniform mat4 uViewProj;
 out vec2 vLocal;
+out float vStrength;
 void main() {
     vLocal = aPosition.xz * 2.0;
-    gl_Position = uViewProj * (uModel * vec4(aPosition, 1.0));
+    vStrength = iColour.a;
+    vec4 p = vec4(aPosition, 1.0);
+    gl_Position = uViewProj * vec4(dot(iRow0, p), dot(iRow1, p), dot(iRow2, p), 1.0);
 }
 )";
 
 const char* kBlobFragmentShader = R"(#version 330 core
 in vec2 vLocal;
-uniform float uStrength;
+in float vStrength;
 out vec4 fragColour;
 void main() {
     float r2 = dot(vLocal, vLocal);
-    fragColour = vec4(0.0, 0.0, 0.0, uStrength * clamp(1.0 - r2, 0.0, 1.0));
+    fragColour = vec4(0.0, 0.0, 0.0, vStrength * clamp(1.0 - r2, 0.0, 1.0));
+}
+)";
+
+// The sky, drawn after the opaque world as one triangle over the whole view at the far plane,
+// so the depth test leaves every pixel the world covers alone. It darkens from the horizon's
+// colour to the zenith's with the height of the view's ray through each row (the view does not
+// roll in play).
+const char* kSkyVertexShader = R"(#version 330 core
+uniform vec3 uForward;
+uniform vec3 uUp;  // the camera's up, times the tangent of half the field of view
+out vec3 vRay;
+void main() {
+    vec2 corner = vec2(gl_VertexID == 1 ? 3.0 : -1.0, gl_VertexID == 2 ? 3.0 : -1.0);
+    vRay = uForward + uUp * corner.y;
+    gl_Position = vec4(corner, 1.0, 1.0);
+}
+)";
+
+const char* kSkyFragmentShader = R"(#version 330 core
+in vec3 vRay;
+uniform vec3 uHorizon;
+uniform vec3 uZenith;
+out vec4 fragColour;
+void main() {
+    float rise = clamp(normalize(vRay).y, 0.0, 1.0);
+    fragColour = vec4(mix(uHorizon, uZenith, rise * (2.0 - rise)), 1.0);
 }
 )";
 
@@ -164,10 +212,13 @@ Renderer::~Renderer() {
         release(m);
     release(quad_);
     release(disc_);
+    gl_.DeleteBuffers(1, &instanceVbo_);
+    gl_.DeleteVertexArrays(1, &skyVao_);
     gl_.DeleteTextures(1, &groundTexture_);
     for (const LitProgram& p : lit_)
         gl_.DeleteProgram(p.id);
     gl_.DeleteProgram(blobProgram_);
+    gl_.DeleteProgram(skyProgram_);
 }
 
 bool Renderer::link(const char* vertex, const char* fragment, GLuint& program, std::string& error) {
@@ -208,16 +259,14 @@ bool Renderer::link(const char* vertex, const char* fragment, GLuint& program, s
 bool Renderer::init(std::string& error) {
     if (!gl_.load(error)) return false;
 
+    const std::string vertex = std::string("#version 330 core\n") + kVertexShader;
     for (int textured = 0; textured < 2; ++textured) {
         LitProgram& p = lit_[textured];
         const std::string fragment = std::string("#version 330 core\n") +
                                      (textured ? "#define TEXTURED\n" : "") + kFragmentShader;
-        if (!link(kVertexShader, fragment.c_str(), p.id, error)) return false;
+        if (!link(vertex.c_str(), fragment.c_str(), p.id, error)) return false;
         auto uniform = [&](const char* name) { return gl_.GetUniformLocation(p.id, name); };
-        p.uModel = uniform("uModel");
-        p.uNormalMatrix = uniform("uNormalMatrix");
         p.uViewProj = uniform("uViewProj");
-        p.uColour = uniform("uColour");
         p.uLightDir = uniform("uLightDir");
         p.uLightColour = uniform("uLightColour");
         p.uAmbient = uniform("uAmbient");
@@ -225,16 +274,18 @@ bool Renderer::init(std::string& error) {
         p.uCameraPos = uniform("uCameraPos");
         p.uFogColour = uniform("uFogColour");
         p.uFogStart = uniform("uFogStart");
-        p.uFogEnd = uniform("uFogEnd");
-        p.uFog = uniform("uFog");
-        p.uUnlit = uniform("uUnlit");
+        p.uFogScale = uniform("uFogScale");
         gl_.UseProgram(p.id);
         if (textured) gl_.Uniform1i(uniform("uGround"), 0);
     }
     if (!link(kBlobVertexShader, kBlobFragmentShader, blobProgram_, error)) return false;
-    uBlobModel_ = gl_.GetUniformLocation(blobProgram_, "uModel");
     uBlobViewProj_ = gl_.GetUniformLocation(blobProgram_, "uViewProj");
-    uBlobStrength_ = gl_.GetUniformLocation(blobProgram_, "uStrength");
+    if (!link(kSkyVertexShader, kSkyFragmentShader, skyProgram_, error)) return false;
+    uSkyForward_ = gl_.GetUniformLocation(skyProgram_, "uForward");
+    uSkyUp_ = gl_.GetUniformLocation(skyProgram_, "uUp");
+    uSkyHorizon_ = gl_.GetUniformLocation(skyProgram_, "uHorizon");
+    uSkyZenith_ = gl_.GetUniformLocation(skyProgram_, "uZenith");
+    gl_.GenVertexArrays(1, &skyVao_);  // the sky's triangle needs no vertex data
     gl_.UseProgram(0);
 
     constexpr int kTextureSize = 256;
@@ -253,6 +304,7 @@ bool Renderer::init(std::string& error) {
     gl_.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     gl_.BindTexture(GL_TEXTURE_2D, 0);
 
+    gl_.GenBuffers(1, &instanceVbo_);
     for (int k = 0; k < static_cast<int>(primitives_.size()); ++k)
         primitives_[k] = upload(MeshData::of(static_cast<Primitive>(k)));
     quad_ = upload(MeshData::quad());
@@ -274,12 +326,17 @@ Renderer::GpuMesh Renderer::upload(const MeshData& data) {
     gl_.BufferData(GL_ELEMENT_ARRAY_BUFFER,
                    static_cast<GLsizeiptr>(data.indices.size() * sizeof(uint32_t)),
                    data.indices.data(), GL_STATIC_DRAW);
-    gl_.EnableVertexAttribArray(0);
-    gl_.VertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex),
+    gl_.EnableVertexAttribArray(kPosition);
+    gl_.VertexAttribPointer(kPosition, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex),
                             reinterpret_cast<void*>(offsetof(MeshVertex, position)));
-    gl_.EnableVertexAttribArray(1);
-    gl_.VertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex),
+    gl_.EnableVertexAttribArray(kNormal);
+    gl_.VertexAttribPointer(kNormal, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex),
                             reinterpret_cast<void*>(offsetof(MeshVertex, normal)));
+    // The copies' attributes advance once a copy; drawBatches points them at its batch.
+    for (GLuint a = kRow0; a <= kUnlit; ++a) {
+        gl_.EnableVertexAttribArray(a);
+        gl_.VertexAttribDivisor(a, 1);
+    }
     gl_.BindVertexArray(0);
     m.count = static_cast<GLsizei>(data.indices.size());
     return m;
@@ -289,57 +346,7 @@ const Renderer::GpuMesh& Renderer::meshFor(Primitive kind) const {
     return primitives_[static_cast<size_t>(kind)];
 }
 
-void Renderer::drawMesh(const GpuMesh& mesh, const Mat4& model, const Colour& colour) {
-    gl_.UniformMatrix4fv(lit_[current_].uModel, 1, GL_FALSE, model.m);
-    // Normals turn with the inverse transpose of the model's 3x3 part, made once a draw here
-    // rather than for every vertex: its cofactors, with the determinant's sign (the shader
-    // normalises, so the size does not matter).
-    auto a = [&](int r, int c) { return model.at(r, c); };
-    float cof[3][3];
-    for (int r = 0; r < 3; ++r)
-        for (int c = 0; c < 3; ++c) {
-            int r1 = (r + 1) % 3, r2 = (r + 2) % 3, c1 = (c + 1) % 3, c2 = (c + 2) % 3;
-            cof[r][c] = a(r1, c1) * a(r2, c2) - a(r1, c2) * a(r2, c1);
-        }
-    float det = a(0, 0) * cof[0][0] + a(0, 1) * cof[0][1] + a(0, 2) * cof[0][2];
-    float sign = det < 0 ? -1.0f : 1.0f;
-    float normal[9];  // column-major
-    for (int r = 0; r < 3; ++r)
-        for (int c = 0; c < 3; ++c)
-            normal[c * 3 + r] = cof[r][c] * sign;
-    gl_.UniformMatrix3fv(lit_[current_].uNormalMatrix, 1, GL_FALSE, normal);
-    gl_.Uniform4f(lit_[current_].uColour, colour.r, colour.g, colour.b, colour.a);
-    gl_.BindVertexArray(mesh.vao);
-    gl_.DrawElements(GL_TRIANGLES, mesh.count, GL_UNSIGNED_INT, nullptr);
-}
-
-// The sky darkens from the horizon's colour to the zenith's with the height of the view's
-// ray. It is laid down as bands of plain clears, one colour each, which costs no more than
-// the single clear it replaces: the ray's height changes with the screen row (the view does
-// not roll in play), so each band takes the colour of its middle row.
-void Renderer::clearToSky(const RenderFrame& frame, const Quat& facing, float spreadY, int width,
-                          int height) {
-    gl_.DepthMask(GL_TRUE);
-    gl_.ClearColor(frame.sky.r, frame.sky.g, frame.sky.b, 1);
-    gl_.Clear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    constexpr int kBandPixels = 12;
-    const Vec3 forward = facing.forward(), up = facing.up();
-    gl_.Enable(GL_SCISSOR_TEST);
-    for (int top = 0; top < height; top += kBandPixels) {
-        const int rows = std::min(kBandPixels, height - top);
-        float ndcY = 1 - 2 * (static_cast<float>(top) + rows * 0.5f) / static_cast<float>(height);
-        Vec3 ray = forward + up * (ndcY * spreadY);
-        float rise = std::clamp(ray.y / std::max(ray.length(), 1e-6f), 0.0f, 1.0f);
-        if (rise <= 0) break;  // the rest lies below the horizon, in the horizon's colour
-        float t = rise * (2 - rise);
-        const Colour& h = frame.sky;
-        const Colour& z = frame.skyZenith;
-        gl_.Scissor(0, height - top - rows, width, rows);
-        gl_.ClearColor(h.r + (z.r - h.r) * t, h.g + (z.g - h.g) * t, h.b + (z.b - h.b) * t, 1);
-        gl_.Clear(GL_COLOR_BUFFER_BIT);
-    }
-    gl_.Disable(GL_SCISSOR_TEST);
-}
+namespace {
 
 // Where a part of a model sits in the model, moved by its swing at `motion` seconds in.
 Mat4 partPlacement(const ModelPart& p, float motion) {
@@ -351,33 +358,266 @@ Mat4 partPlacement(const ModelPart& p, float motion) {
            Mat4::translation(-pivot) * local;
 }
 
+// One copy of a mesh placed by `model`. Normals turn with the inverse transpose of the model's
+// 3x3 part, made once a copy here rather than for every vertex: its cofactors, with the
+// determinant's sign (the shader normalises, so the size does not matter).
+void fill(float rows[3][4], float normals[3][3], const Mat4& model) {
+    auto a = [&](int r, int c) { return model.at(r, c); };
+    for (int r = 0; r < 3; ++r)
+        for (int c = 0; c < 4; ++c)
+            rows[r][c] = a(r, c);
+    float cof[3][3];
+    for (int r = 0; r < 3; ++r)
+        for (int c = 0; c < 3; ++c) {
+            int r1 = (r + 1) % 3, r2 = (r + 2) % 3, c1 = (c + 1) % 3, c2 = (c + 2) % 3;
+            cof[r][c] = a(r1, c1) * a(r2, c2) - a(r1, c2) * a(r2, c1);
+        }
+    float det = a(0, 0) * cof[0][0] + a(0, 1) * cof[0][1] + a(0, 2) * cof[0][2];
+    float sign = det < 0 ? -1.0f : 1.0f;
+    for (int r = 0; r < 3; ++r)
+        for (int c = 0; c < 3; ++c)
+            normals[r][c] = cof[r][c] * sign;
+}
+
+}  // namespace
+
+bool Renderer::addInstances(const MeshDraw& d, std::vector<Instance>& out, RenderStats& stats) {
+    auto skip = [&](const std::string& why) {
+        ++stats.skipped;
+        if (stats.problem.empty()) stats.problem = why;
+        return false;
+    };
+    if (zeroScale(d.scale)) return skip("a mesh with a zero scale");
+    const SimpleModel* model = nullptr;
+    if (d.kind == Primitive::Model) {
+        model = SimpleModels::find(d.model);
+        if (!model) return skip("unknown model \"" + d.model + "\"");
+    }
+    auto add = [&](const Mat4& placement, const Colour& c) {
+        Instance& i = out.emplace_back();
+        fill(i.rows, i.normals, placement);
+        i.colour[0] = c.r;
+        i.colour[1] = c.g;
+        i.colour[2] = c.b;
+        i.colour[3] = c.a;
+        i.unlit = d.unlit ? 1.0f : 0.0f;
+    };
+    const Mat4 placement = Mat4::placement(d.position, d.rotation.normalized(), d.scale);
+    if (!model) {
+        add(placement, d.colour);
+    } else {
+        for (const ModelPart& p : model->parts)
+            add(placement * partPlacement(p, d.motion),
+                p.colour ? Colour{p.colour->r, p.colour->g, p.colour->b, d.colour.a}
+                         : shaded(d.colour, p.shade));
+    }
+    ++stats.meshesDrawn;
+    return true;
+}
+
+void Renderer::addBatch(std::vector<Batch>& batches, const GpuMesh& mesh, Look look, int first,
+                        int count) {
+    if (count <= 0) return;
+    if (!batches.empty()) {
+        Batch& last = batches.back();
+        if (last.mesh == &mesh && last.look == look && last.first + last.count == first) {
+            last.count += count;
+            return;
+        }
+    }
+    batches.push_back({&mesh, look, first, count});
+}
+
+void Renderer::drawBatches(const std::vector<Batch>& batches) {
+    GLuint program = 0;
+    for (const Batch& b : batches) {
+        GLuint wanted = b.look == Look::Blob     ? blobProgram_
+                        : b.look == Look::Ground ? lit_[1].id
+                                                 : lit_[0].id;
+        if (wanted != program) gl_.UseProgram(program = wanted);
+        gl_.BindVertexArray(b.mesh->vao);
+        const auto base = static_cast<size_t>(b.first) * sizeof(Instance);
+        auto at = [&](size_t offset) { return reinterpret_cast<void*>(base + offset); };
+        constexpr auto stride = static_cast<GLsizei>(sizeof(Instance));
+        for (GLuint r = 0; r < 3; ++r) {
+            gl_.VertexAttribPointer(kRow0 + r, 4, GL_FLOAT, GL_FALSE, stride,
+                                    at(offsetof(Instance, rows) + r * 4 * sizeof(float)));
+            gl_.VertexAttribPointer(kNormalRow0 + r, 3, GL_FLOAT, GL_FALSE, stride,
+                                    at(offsetof(Instance, normals) + r * 3 * sizeof(float)));
+        }
+        gl_.VertexAttribPointer(kColour, 4, GL_FLOAT, GL_FALSE, stride,
+                                at(offsetof(Instance, colour)));
+        gl_.VertexAttribPointer(kUnlit, 1, GL_FLOAT, GL_FALSE, stride,
+                                at(offsetof(Instance, unlit)));
+        gl_.DrawElementsInstanced(GL_TRIANGLES, b.mesh->count, GL_UNSIGNED_INT, nullptr, b.count);
+    }
+}
+
+void Renderer::drawSky(const RenderFrame& frame, const Quat& facing, float spreadY) {
+    const Vec3 forward = facing.forward(), up = facing.up() * spreadY;
+    gl_.UseProgram(skyProgram_);
+    gl_.Uniform3f(uSkyForward_, forward.x, forward.y, forward.z);
+    gl_.Uniform3f(uSkyUp_, up.x, up.y, up.z);
+    gl_.Uniform3f(uSkyHorizon_, frame.sky.r, frame.sky.g, frame.sky.b);
+    gl_.Uniform3f(uSkyZenith_, frame.skyZenith.r, frame.skyZenith.g, frame.skyZenith.b);
+    gl_.BindVertexArray(skyVao_);
+    gl_.DrawArrays(GL_TRIANGLES, 0, 3);
+}
+
 RenderStats Renderer::draw(const RenderFrame& frame, int width, int height) {
     RenderStats stats;
     width = std::max(1, width);
     height = std::max(1, height);
-    gl_.Viewport(0, 0, width, height);
     const CameraView& cam = frame.camera;
     float aspect = static_cast<float>(width) / static_cast<float>(height);
     Mat4 viewProj = Mat4::perspective(cam.verticalFovDeg, aspect, cam.nearPlane, cam.farPlane) *
                     Mat4::view(cam);
     Quat facing = cam.rotation.normalized();
     float spreadY = std::tan(cam.verticalFovDeg * kDegToRad * 0.5f);
-    clearToSky(frame, facing, spreadY, width, height);
 
-    gl_.Enable(GL_DEPTH_TEST);
-    gl_.DepthFunc(GL_LESS);
-    gl_.Enable(GL_CULL_FACE);
-    gl_.CullFace(GL_BACK);
-    // Meshes wind outward by the right-hand rule, which in our left-handed world turns
-    // clockwise on screen when a face looks at the camera.
-    gl_.FrontFace(GL_CW);
-    gl_.Enable(GL_BLEND);
-    gl_.BlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    // Everything the frame draws is gathered first and goes to the GPU in one upload, each
+    // pass's copies grouped by mesh kind so that a kind draws in one call.
+    instances_.clear();
+    for (auto* list : {&opaque_, &seeThrough_, &shadows_, &bars_, &frontOpaque_, &frontSeeThrough_})
+        list->clear();
+    auto count = [&](size_t from) { return static_cast<int>(instances_.size() - from); };
+    auto first = [&] { return static_cast<int>(instances_.size()); };
+
+    // The opaque world near to far, so the depth test spares the pixels of what stands behind;
+    // the ground, behind everything on it, last. Kinds draw in the order of their nearest copy.
+    scratch_.clear();
+    sorted_.clear();
+    for (const MeshDraw& d : frame.meshes) {
+        if (d.inFront || d.colour.a < 1) continue;
+        const int from = static_cast<int>(scratch_.size());
+        if (!addInstances(d, scratch_, stats)) continue;
+        const float away = distance(d.position, cam.position);
+        if (d.kind != Primitive::Model) {
+            sorted_.push_back({static_cast<int>(d.kind) + (d.textured ? 8 : 0), away, from, 1});
+            continue;
+        }
+        const SimpleModel* model = SimpleModels::find(d.model);
+        for (size_t p = 0; p < model->parts.size(); ++p)
+            sorted_.push_back({static_cast<int>(model->parts[p].shape) + (d.textured ? 8 : 0), away,
+                               from + static_cast<int>(p), 1});
+    }
+    std::array<float, 16> nearest;
+    nearest.fill(1e30f);
+    for (const Sorted& s : sorted_)
+        nearest[static_cast<size_t>(s.bucket)] =
+            std::min(nearest[static_cast<size_t>(s.bucket)], s.distance);
+    std::sort(sorted_.begin(), sorted_.end(), [&](const Sorted& a, const Sorted& b) {
+        const bool groundA = a.bucket >= 8, groundB = b.bucket >= 8;
+        if (groundA != groundB) return groundB;
+        if (a.bucket != b.bucket) {
+            const float na = nearest[static_cast<size_t>(a.bucket)],
+                        nb = nearest[static_cast<size_t>(b.bucket)];
+            return na != nb ? na < nb : a.bucket < b.bucket;
+        }
+        return a.distance < b.distance;
+    });
+    for (const Sorted& s : sorted_) {
+        const int at = first();
+        instances_.push_back(scratch_[static_cast<size_t>(s.first)]);
+        addBatch(opaque_, meshFor(static_cast<Primitive>(s.bucket % 8)),
+                 s.bucket >= 8 ? Look::Ground : Look::Lit, at, 1);
+    }
+
+    // See-through draws blend in the scene's order, each part in its own kind.
+    auto addInOrder = [&](const MeshDraw& d, std::vector<Batch>& batches) {
+        const int from = first();
+        if (!addInstances(d, instances_, stats)) return;
+        const Look look = d.textured ? Look::Ground : Look::Lit;
+        if (d.kind != Primitive::Model) {
+            addBatch(batches, meshFor(d.kind), look, from, 1);
+            return;
+        }
+        const SimpleModel* model = SimpleModels::find(d.model);
+        for (size_t p = 0; p < model->parts.size(); ++p)
+            addBatch(batches, meshFor(model->parts[p].shape), look, from + static_cast<int>(p), 1);
+    };
+    for (const MeshDraw& d : frame.meshes)
+        if (!d.inFront && d.colour.a < 1) addInOrder(d, seeThrough_);
+    for (const MeshDraw& d : frame.meshes)
+        if (d.inFront && d.colour.a >= 1) addInOrder(d, frontOpaque_);
+    for (const MeshDraw& d : frame.meshes)
+        if (d.inFront && d.colour.a < 1) addInOrder(d, frontSeeThrough_);
+
+    // Blob shadows lie just above the ground. One right under the camera is hardly seen and
+    // would cover half the view; it fades in with distance.
+    {
+        const int from = first();
+        for (const BlobShadow& s : frame.shadows) {
+            Vec3 flat{s.position.x - cam.position.x, 0, s.position.z - cam.position.z};
+            float near = std::clamp((flat.length() - 2.0f) / 2.0f, 0.0f, 1.0f);
+            if (s.radius <= 0 || near <= 0) continue;
+            float diameter = s.radius * 2;
+            Instance& i = instances_.emplace_back();
+            fill(i.rows, i.normals,
+                 Mat4::placement(s.position + Vec3{0, 0.03f, 0}, {}, {diameter, 1, diameter}));
+            i.colour[0] = i.colour[1] = i.colour[2] = 0;
+            i.colour[3] = std::clamp(s.strength, 0.0f, 1.0f) * near;
+            i.unlit = 1;
+        }
+        addBatch(shadows_, disc_, Look::Blob, from, count(static_cast<size_t>(from)));
+    }
+
+    // Bars face the camera, so they share its rotation. They keep one size on screen: a metre
+    // at distance d spans height / (2 d tan(fov / 2)) pixels. The backing is a little larger
+    // than the bar, a dark frame around it.
+    {
+        const int from = first();
+        Vec3 right = facing.right(), toCamera = -facing.forward();
+        const float pixelScale = static_cast<float>(height) / 720.0f;
+        auto addQuad = [&](const Mat4& placement, const Colour& c) {
+            Instance& i = instances_.emplace_back();
+            fill(i.rows, i.normals, placement);
+            i.colour[0] = c.r;
+            i.colour[1] = c.g;
+            i.colour[2] = c.b;
+            i.colour[3] = c.a;
+            i.unlit = 1;
+        };
+        for (const HealthBar& b : frame.bars) {
+            float along = dot(b.position - cam.position, facing.forward());
+            if (distance(b.position, cam.position) < b.hiddenWithin || along <= cam.nearPlane)
+                continue;
+            float metresPerPixel = 2 * along * spreadY / static_cast<float>(height) * pixelScale;
+            float w = b.width * metresPerPixel, h = b.height * metresPerPixel;
+            float filled = std::clamp(b.fill, 0.0f, 1.0f);
+            float frameWidth = h * 0.25f;
+            addQuad(
+                Mat4::placement(b.position, facing, {w + 2 * frameWidth, h + 2 * frameWidth, 1}),
+                b.backColour);
+            if (filled > 0) {
+                Vec3 centre =
+                    b.position + right * (-(1 - filled) * w * 0.5f) + toCamera * (0.002f * along);
+                addQuad(Mat4::placement(centre, facing, {w * filled, h, 1}), b.fillColour);
+            }
+            ++stats.barsDrawn;
+        }
+        addBatch(bars_, quad_, Look::Lit, from, count(static_cast<size_t>(from)));
+    }
+
+    // One upload for the frame; the buffer grows when a frame needs more than any before.
+    gl_.BindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
+    if (instances_.size() > instanceCapacity_) {
+        instanceCapacity_ = std::max(instances_.size(), instanceCapacity_ * 2);
+        gl_.BufferData(GL_ARRAY_BUFFER,
+                       static_cast<GLsizeiptr>(instanceCapacity_ * sizeof(Instance)), nullptr,
+                       GL_STREAM_DRAW);
+    }
+    if (!instances_.empty())
+        gl_.BufferSubData(GL_ARRAY_BUFFER, 0,
+                          static_cast<GLsizeiptr>(instances_.size() * sizeof(Instance)),
+                          instances_.data());
 
     Vec3 light = frame.light.direction.normalized();
     if (light.length() == 0) light = {0, -1, 0};
     const Colour& lc = frame.light.colour;
     float li = frame.light.intensity;
+    const float fogScale =
+        frame.fog.enabled ? 1.0f / std::max(frame.fog.end - frame.fog.start, 0.001f) : 0.0f;
     for (const LitProgram& p : lit_) {
         gl_.UseProgram(p.id);
         gl_.UniformMatrix4fv(p.uViewProj, 1, GL_FALSE, viewProj.m);
@@ -389,121 +629,60 @@ RenderStats Renderer::draw(const RenderFrame& frame, int width, int height) {
         gl_.Uniform3f(p.uCameraPos, cam.position.x, cam.position.y, cam.position.z);
         gl_.Uniform3f(p.uFogColour, frame.fog.colour.r, frame.fog.colour.g, frame.fog.colour.b);
         gl_.Uniform1f(p.uFogStart, frame.fog.start);
-        gl_.Uniform1f(p.uFogEnd, frame.fog.end);
-        gl_.Uniform1i(p.uFog, frame.fog.enabled ? 1 : 0);
-        gl_.Uniform1i(p.uUnlit, 0);
+        gl_.Uniform1f(p.uFogScale, fogScale);
     }
-    current_ = 0;
-    gl_.UseProgram(lit_[0].id);
+    gl_.UseProgram(blobProgram_);
+    gl_.UniformMatrix4fv(uBlobViewProj_, 1, GL_FALSE, viewProj.m);
     gl_.ActiveTexture(GL_TEXTURE0);
     gl_.BindTexture(GL_TEXTURE_2D, groundTexture_);
 
-    auto skip = [&](const std::string& why) {
-        ++stats.skipped;
-        if (stats.problem.empty()) stats.problem = why;
-    };
-    int unlit[2] = {0, 0};
-    auto setLook = [&](int u, int t) {
-        if (t != current_) gl_.UseProgram(lit_[current_ = t].id);
-        if (u != unlit[t]) gl_.Uniform1i(lit_[t].uUnlit, unlit[t] = u);
-    };
-    // Opaque draws first so see-through ones blend over what lies behind them.
-    auto drawMeshes = [&](bool inFront, int pass) {
-        for (const MeshDraw& d : frame.meshes) {
-            if (d.inFront != inFront) continue;
-            bool seeThrough = d.colour.a < 1;
-            if (seeThrough != (pass == 1)) continue;
-            if (zeroScale(d.scale)) {
-                skip("a mesh with a zero scale");
-                continue;
-            }
-            setLook(d.unlit ? 1 : 0, d.textured ? 1 : 0);
-            Mat4 placement = Mat4::placement(d.position, d.rotation.normalized(), d.scale);
-            if (d.kind != Primitive::Model) {
-                drawMesh(meshFor(d.kind), placement, d.colour);
-                ++stats.meshesDrawn;
-                continue;
-            }
-            const SimpleModel* model = SimpleModels::find(d.model);
-            if (!model) {
-                skip("unknown model \"" + d.model + "\"");
-                continue;
-            }
-            for (const ModelPart& p : model->parts) {
-                Colour c = p.colour ? Colour{p.colour->r, p.colour->g, p.colour->b, d.colour.a}
-                                    : shaded(d.colour, p.shade);
-                drawMesh(meshFor(p.shape), placement * partPlacement(p, d.motion), c);
-            }
-            ++stats.meshesDrawn;
-        }
-    };
-    drawMeshes(false, 0);
-
-    gl_.Disable(GL_CULL_FACE);
-    // Blob shadows lie just above the ground and blend over it without writing depth, so
-    // they never hide each other or what stands on them.
-    gl_.Enable(GL_BLEND);
-    gl_.DepthFunc(GL_LESS);
-    if (!frame.shadows.empty()) {
-        gl_.UseProgram(blobProgram_);
-        gl_.UniformMatrix4fv(uBlobViewProj_, 1, GL_FALSE, viewProj.m);
-        gl_.BindVertexArray(disc_.vao);
-        for (const BlobShadow& s : frame.shadows) {
-            // One right under the camera is hardly seen and would cover half the view; it
-            // fades in with distance.
-            Vec3 flat{s.position.x - cam.position.x, 0, s.position.z - cam.position.z};
-            float near = std::clamp((flat.length() - 2.0f) / 2.0f, 0.0f, 1.0f);
-            if (s.radius <= 0 || near <= 0) continue;
-            float diameter = s.radius * 2;
-            Mat4 m = Mat4::placement(s.position + Vec3{0, 0.03f, 0}, {}, {diameter, 1, diameter});
-            gl_.UniformMatrix4fv(uBlobModel_, 1, GL_FALSE, m.m);
-            gl_.Uniform1f(uBlobStrength_, std::clamp(s.strength, 0.0f, 1.0f) * near);
-            gl_.DrawElements(GL_TRIANGLES, disc_.count, GL_UNSIGNED_INT, nullptr);
-        }
-    }
+    // The sky covers every pixel the opaque world leaves, so only depth needs clearing.
+    gl_.Viewport(0, 0, width, height);
     gl_.DepthMask(GL_TRUE);
-    gl_.UseProgram(lit_[current_].id);
+    gl_.Clear(GL_DEPTH_BUFFER_BIT);
+    gl_.Enable(GL_DEPTH_TEST);
+    gl_.DepthFunc(GL_LESS);
     gl_.Enable(GL_CULL_FACE);
-    drawMeshes(false, 1);
+    gl_.CullFace(GL_BACK);
+    // Meshes wind outward by the right-hand rule, which in our left-handed world turns
+    // clockwise on screen when a face looks at the camera.
+    gl_.FrontFace(GL_CW);
+    gl_.Disable(GL_BLEND);
+    gl_.BlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    drawBatches(opaque_);
 
-    // Bars face the camera, so they share its rotation and need no back-face culling. They
-    // keep one size on screen: a metre at distance d spans height / (2 d tan(fov / 2)) pixels.
-    // The backing is a little larger than the bar, a dark frame around it.
     gl_.Disable(GL_CULL_FACE);
-    setLook(1, 0);
-    Vec3 right = facing.right(), toCamera = -facing.forward();
-    const float pixelScale = static_cast<float>(height) / 720.0f;
-    for (const HealthBar& b : frame.bars) {
-        float along = dot(b.position - cam.position, facing.forward());
-        if (distance(b.position, cam.position) < b.hiddenWithin || along <= cam.nearPlane) continue;
-        float metresPerPixel = 2 * along * spreadY / static_cast<float>(height) * pixelScale;
-        float w = b.width * metresPerPixel, h = b.height * metresPerPixel;
-        float fill = std::clamp(b.fill, 0.0f, 1.0f);
-        float frameWidth = h * 0.25f;
-        drawMesh(quad_,
-                 Mat4::placement(b.position, facing, {w + 2 * frameWidth, h + 2 * frameWidth, 1}),
-                 b.backColour);
-        if (fill > 0) {
-            Vec3 centre =
-                b.position + right * (-(1 - fill) * w * 0.5f) + toCamera * (0.002f * along);
-            drawMesh(quad_, Mat4::placement(centre, facing, {w * fill, h, 1}), b.fillColour);
-        }
-        ++stats.barsDrawn;
-    }
+    gl_.DepthFunc(GL_LEQUAL);
+    gl_.DepthMask(GL_FALSE);
+    drawSky(frame, facing, spreadY);
+
+    // Shadows blend over the ground without writing depth, so they never hide each other or
+    // what stands on them.
+    gl_.DepthFunc(GL_LESS);
+    gl_.Enable(GL_BLEND);
+    drawBatches(shadows_);
+    gl_.DepthMask(GL_TRUE);
+    gl_.Enable(GL_CULL_FACE);
+    drawBatches(seeThrough_);
+    // Bars need no back-face culling.
+    gl_.Disable(GL_CULL_FACE);
+    drawBatches(bars_);
 
     // The weapon in view on top of everything the world drew.
-    bool anyInFront = std::any_of(frame.meshes.begin(), frame.meshes.end(),
-                                  [](const MeshDraw& d) { return d.inFront; });
-    if (anyInFront) {
+    if (!frontOpaque_.empty() || !frontSeeThrough_.empty()) {
         gl_.Clear(GL_DEPTH_BUFFER_BIT);
         gl_.Enable(GL_CULL_FACE);
-        drawMeshes(true, 0);
-        drawMeshes(true, 1);
+        gl_.Disable(GL_BLEND);
+        drawBatches(frontOpaque_);
+        gl_.Enable(GL_BLEND);
+        drawBatches(frontSeeThrough_);
     }
     gl_.BindTexture(GL_TEXTURE_2D, 0);
     gl_.BindVertexArray(0);
+    gl_.BindBuffer(GL_ARRAY_BUFFER, 0);
     gl_.UseProgram(0);
     gl_.Disable(GL_DEPTH_TEST);
+    gl_.Disable(GL_CULL_FACE);
     return stats;
 }
 

@@ -28,7 +28,7 @@ public:
     Renderer(const Renderer&) = delete;
     Renderer& operator=(const Renderer&) = delete;
 
-    // Clears to the sky colour and draws the 3D part of the frame into a width x height view.
+    // Draws the 3D part of the frame, sky included, into a width x height view.
     RenderStats draw(const RenderFrame& frame, int width, int height);
 
     const GlFunctions& gl() const { return gl_; }
@@ -39,29 +39,61 @@ private:
         GLuint vao = 0, vbo = 0, ebo = 0;
         GLsizei count = 0;
     };
+    // One drawn copy of a mesh: where it goes, how its normals turn, its colour and look. The
+    // copies of a frame go to the GPU together and each mesh kind draws its copies at once.
+    struct Instance {
+        float rows[3][4];     // the placement's first three rows (the fourth is 0 0 0 1)
+        float normals[3][3];  // rows of the matrix that turns normals
+        float colour[4];
+        float unlit;  // 1: glows in its own colour
+    };
+    // A run of copies of one mesh drawn with one program.
+    enum class Look { Lit, Ground, Blob };
+    struct Batch {
+        const GpuMesh* mesh;
+        Look look;
+        int first, count;
+    };
     bool init(std::string& error);
     bool link(const char* vertex, const char* fragment, GLuint& program, std::string& error);
     GpuMesh upload(const struct MeshData& data);
-    void drawMesh(const GpuMesh& mesh, const Mat4& model, const Colour& colour);
     const GpuMesh& meshFor(Primitive kind) const;
-    void clearToSky(const RenderFrame& frame, const Quat& facing, float spreadY, int width,
-                    int height);
+    // Adds the copies of a draw (one, or a model's parts) to `out`.
+    bool addInstances(const MeshDraw& d, std::vector<Instance>& out, RenderStats& stats);
+    // Appends `count` copies from `first` as a batch, merged into the last one when it is the
+    // same mesh and look right before them.
+    void addBatch(std::vector<Batch>& batches, const GpuMesh& mesh, Look look, int first,
+                  int count);
+    void drawBatches(const std::vector<Batch>& batches);
+    void drawSky(const RenderFrame& frame, const Quat& facing, float spreadY);
 
     GlFunctions gl_;
     // The lit shader, plain and with the ground's texture.
     struct LitProgram {
         GLuint id = 0;
-        GLint uModel = -1, uNormalMatrix = -1, uViewProj = -1, uColour = -1, uLightDir = -1,
-              uLightColour = -1, uAmbient = -1, uGroundAmbient = -1, uCameraPos = -1,
-              uFogColour = -1, uFogStart = -1, uFogEnd = -1, uFog = -1, uUnlit = -1;
+        GLint uViewProj = -1, uLightDir = -1, uLightColour = -1, uAmbient = -1, uGroundAmbient = -1,
+              uCameraPos = -1, uFogColour = -1, uFogStart = -1, uFogScale = -1;
     };
     std::array<LitProgram, 2> lit_{};
-    int current_ = 0;                      // the one in use
     std::array<GpuMesh, 5> primitives_{};  // indexed by Primitive, Model excluded
     GpuMesh quad_, disc_;
     GLuint blobProgram_ = 0;
-    GLint uBlobModel_ = -1, uBlobViewProj_ = -1, uBlobStrength_ = -1;
+    GLint uBlobViewProj_ = -1;
+    GLuint skyProgram_ = 0, skyVao_ = 0;
+    GLint uSkyForward_ = -1, uSkyUp_ = -1, uSkyHorizon_ = -1, uSkyZenith_ = -1;
     GLuint groundTexture_ = 0;
+    GLuint instanceVbo_ = 0;
+    size_t instanceCapacity_ = 0;  // copies the buffer holds
+
+    // Kept from frame to frame so that drawing allocates nothing once the frames are alike.
+    std::vector<Instance> scratch_, instances_;
+    struct Sorted {
+        int bucket;
+        float distance;
+        int first, count;  // in scratch_
+    };
+    std::vector<Sorted> sorted_;
+    std::vector<Batch> opaque_, seeThrough_, shadows_, bars_, frontOpaque_, frontSeeThrough_;
 };
 
 }  // namespace eng::windowed
