@@ -32,6 +32,7 @@ namespace eng::windowed {
     X(DeleteVertexArrays)      \
     X(DepthFunc)               \
     X(DepthMask)               \
+    X(DepthRange)              \
     X(Disable)                 \
     X(DrawArrays)              \
     X(DrawElements)            \

@@ -34,16 +34,22 @@ layout(location = 7) in vec3 iNormal2;
 layout(location = 8) in vec4 iColour;
 layout(location = 9) in float iUnlit;
 uniform mat4 uViewProj;
+uniform vec3 uLightDir;
+uniform vec3 uLightColour;
+uniform vec3 uAmbient;
+uniform vec3 uGroundAmbient;
 out vec3 vWorld;
-out vec3 vNormal;
 out vec4 vColour;
-flat out float vUnlit;
+out float vUp;  // 1 on faces that look up, which wear the ground's texture
 void main() {
     vec4 p = vec4(aPosition, 1.0);
     vWorld = vec3(dot(iRow0, p), dot(iRow1, p), dot(iRow2, p));
-    vNormal = vec3(dot(iNormal0, aNormal), dot(iNormal1, aNormal), dot(iNormal2, aNormal));
-    vColour = vec4(clamp(iColour.rgb, 0.0, 1.0), iColour.a);
-    vUnlit = iUnlit;
+    vec3 n = normalize(vec3(dot(iNormal0, aNormal), dot(iNormal1, aNormal), dot(iNormal2, aNormal)));
+    vec3 base = clamp(iColour.rgb, 0.0, 1.0);
+    float diffuse = max(dot(n, -uLightDir), 0.0);
+    vec3 ambient = mix(uGroundAmbient, uAmbient, 0.5 + 0.5 * n.y);
+    vColour = vec4(iUnlit > 0.5 ? base : base * (ambient + uLightColour * diffuse), iColour.a);
+    vUp = n.y > 0.5 ? 1.0 : 0.0;
     gl_Position = uViewProj * vec4(vWorld, 1.0);
 }
 )";
@@ -52,30 +58,21 @@ void main() {
 // for the texture's lookup (a branch would not spare it on a software rasteriser).
 const char* kFragmentShader = R"(
 in vec3 vWorld;
-in vec3 vNormal;
 in vec4 vColour;
-flat in float vUnlit;
-uniform vec3 uLightDir;
-uniform vec3 uLightColour;
-uniform vec3 uAmbient;
-uniform vec3 uGroundAmbient;
 uniform vec3 uCameraPos;
 uniform vec3 uFogColour;
 uniform float uFogStart;
 uniform float uFogScale;  // 1 / (end - start), 0 without fog
 #ifdef TEXTURED
+in float vUp;
 uniform sampler2D uGround;
 #endif
 out vec4 fragColour;
 void main() {
-    vec3 base = vColour.rgb;
-    vec3 n = normalize(vNormal);
+    vec3 colour = vColour.rgb;
 #ifdef TEXTURED
-    if (n.y > 0.5) base *= texture(uGround, vWorld.xz * 0.125).rgb;
+    colour *= mix(vec3(1.0), texture(uGround, vWorld.xz * 0.125).rgb, vUp);
 #endif
-    float diffuse = max(dot(n, -uLightDir), 0.0);
-    vec3 ambient = mix(uGroundAmbient, uAmbient, 0.5 + 0.5 * n.y);
-    vec3 colour = vUnlit > 0.5 ? base : base * (ambient + uLightColour * diffuse);
     float f = clamp((length(vWorld - uCameraPos) - uFogStart) * uFogScale, 0.0, 1.0);
     fragColour = vec4(clamp(mix(colour, uFogColour, f), 0.0, 1.0), vColour.a);
 }
@@ -110,16 +107,17 @@ void main() {
 }
 )";
 
-// The sky, drawn after the opaque world as one triangle over the whole view at the far plane,
-// so the depth test leaves every pixel the world covers alone. It darkens from the horizon's
-// colour to the zenith's with the height of the view's ray through each row (the view does not
-// roll in play).
+// The sky darkens from the horizon's colour to the zenith's with the height of the view's ray
+// through each row (the view does not roll in play). The frame is cleared to the horizon's
+// colour, and the sky is drawn after the opaque world at the far plane, as one rectangle from
+// the horizon's row up, so that only the pixels of the sky the world leaves uncovered pay for it.
 const char* kSkyVertexShader = R"(#version 330 core
 uniform vec3 uForward;
-uniform vec3 uUp;  // the camera's up, times the tangent of half the field of view
+uniform vec3 uUp;        // the camera's up, times the tangent of half the field of view
+uniform float uHorizonY;  // the horizon's height on the view, -1 (bottom) to 1 (top)
 out vec3 vRay;
 void main() {
-    vec2 corner = vec2(gl_VertexID == 1 ? 3.0 : -1.0, gl_VertexID == 2 ? 3.0 : -1.0);
+    vec2 corner = vec2(gl_VertexID % 2 == 0 ? -1.0 : 1.0, gl_VertexID < 2 ? uHorizonY : 1.0);
     vRay = uForward + uUp * corner.y;
     gl_Position = vec4(corner, 1.0, 1.0);
 }
@@ -133,6 +131,25 @@ out vec4 fragColour;
 void main() {
     float rise = clamp(normalize(vRay).y, 0.0, 1.0);
     fragColour = vec4(mix(uHorizon, uZenith, rise * (2.0 - rise)), 1.0);
+}
+)";
+
+// What the screen itself shows over the view: flat colours on the window's pixels, blended.
+const char* kScreenVertexShader = R"(#version 330 core
+layout(location = 0) in vec2 aPosition;  // -1..1 across the view
+layout(location = 1) in vec4 aColour;
+out vec4 vColour;
+void main() {
+    vColour = aColour;
+    gl_Position = vec4(aPosition, 0.0, 1.0);
+}
+)";
+
+const char* kScreenFragmentShader = R"(#version 330 core
+in vec4 vColour;
+out vec4 fragColour;
+void main() {
+    fragColour = vColour;
 }
 )";
 
@@ -185,6 +202,12 @@ std::vector<uint8_t> halved(const std::vector<uint8_t>& rgb, int size) {
     return out;
 }
 
+struct ScreenVertex {
+    float x, y, r, g, b, a;
+};
+// The fade's rectangle and the four edges of a bite, two triangles each.
+constexpr int kScreenVertices = 5 * 6;
+
 Colour shaded(const Colour& c, float shade) {
     return {c.r * shade, c.g * shade, c.b * shade, c.a};
 }
@@ -214,6 +237,9 @@ Renderer::~Renderer() {
     release(disc_);
     gl_.DeleteBuffers(1, &instanceVbo_);
     gl_.DeleteVertexArrays(1, &skyVao_);
+    gl_.DeleteBuffers(1, &screenVbo_);
+    gl_.DeleteVertexArrays(1, &screenVao_);
+    gl_.DeleteProgram(screenProgram_);
     gl_.DeleteTextures(1, &groundTexture_);
     for (const LitProgram& p : lit_)
         gl_.DeleteProgram(p.id);
@@ -285,7 +311,23 @@ bool Renderer::init(std::string& error) {
     uSkyUp_ = gl_.GetUniformLocation(skyProgram_, "uUp");
     uSkyHorizon_ = gl_.GetUniformLocation(skyProgram_, "uHorizon");
     uSkyZenith_ = gl_.GetUniformLocation(skyProgram_, "uZenith");
-    gl_.GenVertexArrays(1, &skyVao_);  // the sky's triangle needs no vertex data
+    uSkyHorizonY_ = gl_.GetUniformLocation(skyProgram_, "uHorizonY");
+    gl_.GenVertexArrays(1, &skyVao_);  // the sky's rectangle needs no vertex data
+    if (!link(kScreenVertexShader, kScreenFragmentShader, screenProgram_, error)) return false;
+    gl_.GenVertexArrays(1, &screenVao_);
+    gl_.BindVertexArray(screenVao_);
+    gl_.GenBuffers(1, &screenVbo_);
+    gl_.BindBuffer(GL_ARRAY_BUFFER, screenVbo_);
+    gl_.BufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(kScreenVertices * sizeof(ScreenVertex)),
+                   nullptr, GL_STREAM_DRAW);
+    gl_.EnableVertexAttribArray(0);
+    gl_.VertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, sizeof(ScreenVertex),
+                            reinterpret_cast<void*>(offsetof(ScreenVertex, x)));
+    gl_.EnableVertexAttribArray(1);
+    gl_.VertexAttribPointer(1, 4, GL_FLOAT, GL_FALSE, sizeof(ScreenVertex),
+                            reinterpret_cast<void*>(offsetof(ScreenVertex, r)));
+    gl_.BindVertexArray(0);
+    gl_.BindBuffer(GL_ARRAY_BUFFER, 0);
     gl_.UseProgram(0);
 
     constexpr int kTextureSize = 256;
@@ -455,13 +497,78 @@ void Renderer::drawBatches(const std::vector<Batch>& batches) {
 
 void Renderer::drawSky(const RenderFrame& frame, const Quat& facing, float spreadY) {
     const Vec3 forward = facing.forward(), up = facing.up() * spreadY;
+    // The row where the ray turns level: below it the sky is the horizon's colour, as cleared.
+    float horizonY = -1;
+    if (up.y > 1e-6f)
+        horizonY = std::max(-1.0f, -forward.y / up.y);
+    else if (forward.y <= 0)
+        return;  // looking level or down with the view upside down: no sky above the horizon
+    if (horizonY >= 1) return;
     gl_.UseProgram(skyProgram_);
     gl_.Uniform3f(uSkyForward_, forward.x, forward.y, forward.z);
     gl_.Uniform3f(uSkyUp_, up.x, up.y, up.z);
+    gl_.Uniform1f(uSkyHorizonY_, horizonY);
     gl_.Uniform3f(uSkyHorizon_, frame.sky.r, frame.sky.g, frame.sky.b);
     gl_.Uniform3f(uSkyZenith_, frame.skyZenith.r, frame.skyZenith.g, frame.skyZenith.b);
     gl_.BindVertexArray(skyVao_);
-    gl_.DrawArrays(GL_TRIANGLES, 0, 3);
+    gl_.DrawArrays(GL_TRIANGLE_STRIP, 0, 4);
+}
+
+void Renderer::drawScreenEffects(const ScreenEffects& fx) {
+    std::array<ScreenVertex, kScreenVertices> v{};
+    int n = 0;
+    // A rectangle from (x0, y0) to (x1, y1) in -1..1, y up, with a colour at each corner.
+    auto rect = [&](float x0, float y0, float x1, float y1, const Colour& c00, const Colour& c10,
+                    const Colour& c11, const Colour& c01) {
+        auto put = [&](float x, float y, const Colour& c) {
+            v[static_cast<size_t>(n++)] = {x, y, c.r, c.g, c.b, c.a};
+        };
+        put(x0, y0, c00);
+        put(x1, y0, c10);
+        put(x1, y1, c11);
+        put(x0, y0, c00);
+        put(x1, y1, c11);
+        put(x0, y1, c01);
+    };
+    if (fx.fade > 0) {
+        const Colour dark{0.12f, 0.0f, 0.0f, std::clamp(fx.fade, 0.0f, 1.0f) * 0.7f};
+        rect(-1, -1, 1, 1, dark, dark, dark, dark);
+    }
+    if (fx.hurt > 0) {
+        // Each edge glows red towards its middle; the side the bite came from glows most. A
+        // band reaches 22 % of the view's height (top, bottom) or width (sides) in.
+        const float kSides[4] = {0, 90, 180, 270};  // top, right, bottom, left
+        constexpr float kBand = 2 * 0.22f;
+        for (int side = 0; side < 4; ++side) {
+            float weight = 0.55f;
+            if (fx.hurtFromSide) {
+                float d = (fx.hurtFromDeg - kSides[side]) * kDegToRad;
+                weight = 0.3f + 0.9f * std::max(0.0f, std::cos(d));
+            }
+            const Colour edge{0.85f, 0.0f, 0.0f, std::clamp(fx.hurt * weight, 0.0f, 0.9f)};
+            const Colour clear{0.85f, 0.0f, 0.0f, 0};
+            switch (side) {
+                case 0:
+                    rect(-1, 1 - kBand, 1, 1, clear, clear, edge, edge);
+                    break;
+                case 1:
+                    rect(1 - kBand, -1, 1, 1, clear, edge, edge, clear);
+                    break;
+                case 2:
+                    rect(-1, -1, 1, -1 + kBand, edge, edge, clear, clear);
+                    break;
+                default:
+                    rect(-1, -1, -1 + kBand, 1, edge, clear, clear, edge);
+            }
+        }
+    }
+    if (n == 0) return;
+    gl_.UseProgram(screenProgram_);
+    gl_.BindVertexArray(screenVao_);
+    gl_.BindBuffer(GL_ARRAY_BUFFER, screenVbo_);
+    gl_.BufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(n * sizeof(ScreenVertex)),
+                      v.data());
+    gl_.DrawArrays(GL_TRIANGLES, 0, n);
 }
 
 RenderStats Renderer::draw(const RenderFrame& frame, int width, int height) {
@@ -636,10 +743,10 @@ RenderStats Renderer::draw(const RenderFrame& frame, int width, int height) {
     gl_.ActiveTexture(GL_TEXTURE0);
     gl_.BindTexture(GL_TEXTURE_2D, groundTexture_);
 
-    // The sky covers every pixel the opaque world leaves, so only depth needs clearing.
     gl_.Viewport(0, 0, width, height);
     gl_.DepthMask(GL_TRUE);
-    gl_.Clear(GL_DEPTH_BUFFER_BIT);
+    gl_.ClearColor(frame.sky.r, frame.sky.g, frame.sky.b, 1);
+    gl_.Clear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     gl_.Enable(GL_DEPTH_TEST);
     gl_.DepthFunc(GL_LESS);
     gl_.Enable(GL_CULL_FACE);
@@ -649,6 +756,13 @@ RenderStats Renderer::draw(const RenderFrame& frame, int width, int height) {
     gl_.FrontFace(GL_CW);
     gl_.Disable(GL_BLEND);
     gl_.BlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    // The weapon in view lies on top of everything the world draws: it keeps the nearest slice
+    // of the depth range to itself, so nothing in the world cuts into it however close, and
+    // draws first, so the world spares the pixels it covers.
+    constexpr double kFrontDepth = 0.01;
+    gl_.DepthRange(0, kFrontDepth);
+    drawBatches(frontOpaque_);
+    gl_.DepthRange(kFrontDepth, 1);
     drawBatches(opaque_);
 
     gl_.Disable(GL_CULL_FACE);
@@ -667,22 +781,22 @@ RenderStats Renderer::draw(const RenderFrame& frame, int width, int height) {
     // Bars need no back-face culling.
     gl_.Disable(GL_CULL_FACE);
     drawBatches(bars_);
+    gl_.DepthRange(0, kFrontDepth);
+    gl_.Enable(GL_CULL_FACE);
+    drawBatches(frontSeeThrough_);
+    gl_.DepthRange(0, 1);
 
-    // The weapon in view on top of everything the world drew.
-    if (!frontOpaque_.empty() || !frontSeeThrough_.empty()) {
-        gl_.Clear(GL_DEPTH_BUFFER_BIT);
-        gl_.Enable(GL_CULL_FACE);
-        gl_.Disable(GL_BLEND);
-        drawBatches(frontOpaque_);
-        gl_.Enable(GL_BLEND);
-        drawBatches(frontSeeThrough_);
-    }
+    gl_.Disable(GL_DEPTH_TEST);
+    gl_.Disable(GL_CULL_FACE);
+    // A full-screen ad covers the view and what the screen shows over it.
+    const bool covered = std::any_of(frame.overlays.begin(), frame.overlays.end(),
+                                     [](const AdOverlay& ad) { return ad.kind != AdKind::Banner; });
+    if (!covered) drawScreenEffects(frame.effects);
     gl_.BindTexture(GL_TEXTURE_2D, 0);
     gl_.BindVertexArray(0);
     gl_.BindBuffer(GL_ARRAY_BUFFER, 0);
     gl_.UseProgram(0);
-    gl_.Disable(GL_DEPTH_TEST);
-    gl_.Disable(GL_CULL_FACE);
+    gl_.Disable(GL_BLEND);
     return stats;
 }
 

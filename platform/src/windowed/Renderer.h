@@ -66,6 +66,8 @@ private:
                   int count);
     void drawBatches(const std::vector<Batch>& batches);
     void drawSky(const RenderFrame& frame, const Quat& facing, float spreadY);
+    // The dark of a death over the whole view and the red of a bite at its edges.
+    void drawScreenEffects(const ScreenEffects& effects);
 
     GlFunctions gl_;
     // The lit shader, plain and with the ground's texture.
@@ -80,7 +82,8 @@ private:
     GLuint blobProgram_ = 0;
     GLint uBlobViewProj_ = -1;
     GLuint skyProgram_ = 0, skyVao_ = 0;
-    GLint uSkyForward_ = -1, uSkyUp_ = -1, uSkyHorizon_ = -1, uSkyZenith_ = -1;
+    GLint uSkyForward_ = -1, uSkyUp_ = -1, uSkyHorizon_ = -1, uSkyZenith_ = -1, uSkyHorizonY_ = -1;
+    GLuint screenProgram_ = 0, screenVao_ = 0, screenVbo_ = 0;
     GLuint groundTexture_ = 0;
     GLuint instanceVbo_ = 0;
     size_t instanceCapacity_ = 0;  // copies the buffer holds

@@ -368,42 +368,10 @@ void WidgetLayer::drawTouch(const TouchOverlay& t) {
 }
 
 void WidgetLayer::drawEffects(const ScreenEffects& fx, int width, int height, float scale) {
+    // The dark of a death and the red of a bite are the renderer's: they cover most of the
+    // view, and its plain shader fills that for less than the GUI's textured one.
     ImDrawList* dl = ImGui::GetWindowDrawList();
     float W = static_cast<float>(width), H = static_cast<float>(height);
-    if (fx.fade > 0)
-        dl->AddRectFilled(ImVec2(0, 0), ImVec2(W, H),
-                          rgba({0.12f, 0.0f, 0.0f, std::clamp(fx.fade, 0.0f, 1.0f) * 0.7f}));
-    if (fx.hurt > 0) {
-        // Each edge glows red towards its middle; the side the bite came from glows most.
-        const float kSides[4] = {0, 90, 180, 270};  // top, right, bottom, left
-        for (int side = 0; side < 4; ++side) {
-            float weight = 0.55f;
-            if (fx.hurtFromSide) {
-                float d = (fx.hurtFromDeg - kSides[side]) * kDegToRad;
-                weight = 0.3f + 0.9f * std::max(0.0f, std::cos(d));
-            }
-            float a = std::clamp(fx.hurt * weight, 0.0f, 0.9f);
-            ImU32 edge = rgba({0.85f, 0.0f, 0.0f, a}), clear = rgba({0.85f, 0.0f, 0.0f, 0});
-            float band = (side % 2 == 0 ? H : W) * 0.22f;
-            switch (side) {
-                case 0:
-                    dl->AddRectFilledMultiColor(ImVec2(0, 0), ImVec2(W, band), edge, edge, clear,
-                                                clear);
-                    break;
-                case 1:
-                    dl->AddRectFilledMultiColor(ImVec2(W - band, 0), ImVec2(W, H), clear, edge,
-                                                edge, clear);
-                    break;
-                case 2:
-                    dl->AddRectFilledMultiColor(ImVec2(0, H - band), ImVec2(W, H), clear, clear,
-                                                edge, edge);
-                    break;
-                default:
-                    dl->AddRectFilledMultiColor(ImVec2(0, 0), ImVec2(band, H), edge, clear, clear,
-                                                edge);
-            }
-        }
-    }
     if (fx.hitMarker > 0) {
         ImVec2 c(std::round(W * 0.5f), std::round(H * 0.5f));
         float in = 7 * scale, out = 16 * scale;
