@@ -51,8 +51,9 @@ public:
         localScale_ = s;
         moved();
     }
-    Vec3 position() const;
-    Quat rotation() const;
+    // Most objects that move (creatures, props, shots) have no parent: theirs is at hand.
+    Vec3 position() const { return parent_ ? positionUnderParent() : localPosition_; }
+    Quat rotation() const { return parent_ ? rotationUnderParent() : localRotation_; }
     void setPosition(Vec3 world);
     void setRotation(Quat world);
     Vec3 forward() const { return rotation().forward(); }
@@ -61,7 +62,7 @@ public:
     void lookAt(Vec3 worldTarget);
     // Grows whenever this object or a parent moved, turned, was scaled or re-parented: a
     // value seen before means the world pose is the one seen then.
-    uint64_t poseStamp() const;
+    uint64_t poseStamp() const { return parent_ ? stampWithParents() : moveStamp_; }
     // Moves by a world offset.
     void translate(Vec3 worldOffset) { setPosition(position() + worldOffset); }
 
@@ -113,6 +114,9 @@ public:
     bool destroyPending() const { return destroyPending_; }
 
 private:
+    Vec3 positionUnderParent() const;
+    Quat rotationUnderParent() const;
+    uint64_t stampWithParents() const;
     friend class Scene;
     friend class Engine;
     friend class SceneBuilder;

@@ -51,18 +51,17 @@ void SceneObject::setActive(bool active) {
     }
 }
 
-Vec3 SceneObject::position() const {
-    if (!parent_) return localPosition_;
+Vec3 SceneObject::positionUnderParent() const {
     Vec3 s = parent_->localScale_;
     Vec3 scaled{localPosition_.x * s.x, localPosition_.y * s.y, localPosition_.z * s.z};
     return parent_->position() + parent_->rotation().rotate(scaled);
 }
 
-Quat SceneObject::rotation() const {
-    return parent_ ? (parent_->rotation() * localRotation_).normalized() : localRotation_;
+Quat SceneObject::rotationUnderParent() const {
+    return (parent_->rotation() * localRotation_).normalized();
 }
 
-uint64_t SceneObject::poseStamp() const {
+uint64_t SceneObject::stampWithParents() const {
     uint64_t stamp = moveStamp_;
     for (const SceneObject* p = parent_; p; p = p->parent_)
         stamp = std::max(stamp, p->moveStamp_);
