@@ -6,7 +6,7 @@ set -euo pipefail
 packages=(
     build-essential cmake pkg-config
     libsqlite3-dev nlohmann-json3-dev libbullet-dev
-    libsdl2-dev libimgui-dev libstb-dev libgl-dev
+    libsdl2-dev libsdl2-mixer-dev libimgui-dev libstb-dev libgl-dev
     zlib1g-dev                # screenshots are compressed a row at a time
     librecast-dev
     libgtest-dev libgmock-dev libbenchmark-dev

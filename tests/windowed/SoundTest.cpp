@@ -1,4 +1,5 @@
 #include <SDL.h>
+#include <SDL_mixer.h>
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -165,14 +166,14 @@ TEST_F(SoundOutputTest, MusicLoopsAndSurvivesFocusLoss) {
 TEST_F(SoundOutputTest, NothingStartsToSoundWhileUnfocused) {
     EXPECT_TRUE(sound->play(1, "creature_growl"));
     sound->setFocused(false);
-    EXPECT_EQ(sound->pausedChannels(), 1) << "what was playing pauses";
+    EXPECT_EQ(Mix_Paused(-1), 1) << "what was playing pauses";
     EXPECT_FALSE(sound->play(2, "gunshot"));
     EXPECT_FALSE(sound->isPlaying(2));
     EXPECT_TRUE(sound->play(3, "music_loop", 1, true));
     EXPECT_TRUE(sound->playMusic("music_loop"));
-    EXPECT_EQ(sound->pausedChannels(), 3) << "the loop and the music start paused";
+    EXPECT_EQ(Mix_Paused(-1), 3) << "the loop and the music start paused";
     sound->setFocused(true);
-    EXPECT_EQ(sound->pausedChannels(), 0);
+    EXPECT_EQ(Mix_Paused(-1), 0);
     EXPECT_TRUE(sound->isPlaying(3));
     EXPECT_TRUE(sound->musicPlaying());
     EXPECT_TRUE(sound->play(2, "gunshot"));

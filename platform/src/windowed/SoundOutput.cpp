@@ -1,6 +1,7 @@
 #include "SoundOutput.h"
 
 #include <SDL.h>
+#include <SDL_mixer.h>
 
 #include <algorithm>
 #include <cmath>
@@ -19,12 +20,9 @@ std::string oneLine(std::string text) {
     return text;
 }
 
-// The output format asked of the device; the device may give another rate or channel count,
-// and every loaded clip is converted to what it gives.
+// The mixer's output format, which every loaded clip is converted to.
 constexpr int kRate = 22050;
 constexpr int kOutputChannels = 2;
-constexpr int kBufferFrames = 1024;
-constexpr int kFullVolume = 128;
 
 // Pitched copies kept for playing again: about twelve seconds of sound. A random pitch seldom
 // repeats, so more would mostly hold copies that never play again.
@@ -60,152 +58,50 @@ std::unique_ptr<SoundOutput> SoundOutput::open(std::string& error) {
         error = oneLine(std::string("cannot start sound: ") + SDL_GetError());
         return nullptr;
     }
-    SDL_AudioSpec want{}, got{};
-    want.freq = kRate;
-    want.format = AUDIO_S16SYS;
-    want.channels = kOutputChannels;
-    want.samples = kBufferFrames;
-    want.callback = mixCallback;
-    want.userdata = s.get();
-    s->device_ =
-        SDL_OpenAudioDevice(nullptr, 0, &want, &got,
-                            SDL_AUDIO_ALLOW_FREQUENCY_CHANGE | SDL_AUDIO_ALLOW_CHANNELS_CHANGE);
-    if (s->device_ == 0) {
-        error = oneLine(std::string("cannot open the sound device: ") + SDL_GetError());
+    if (Mix_OpenAudio(kRate, AUDIO_S16SYS, kOutputChannels, 1024) != 0) {
+        error = oneLine(std::string("cannot open the sound device: ") + Mix_GetError());
         // The audio subsystem stays up, idle, until the process ends: quitting it joins SDL's
         // device-watch thread, which sleeps in tenths of a second, and on a machine without a
         // sound device that wait would hold back the window's first frame.
         return nullptr;
     }
-    s->format_ = got.format;
-    s->rate_ = got.freq;
-    s->outputChannels_ = got.channels;
-    s->silence_ = got.silence;
-    s->channels_.resize(kFirstChannels);
-    SDL_PauseAudioDevice(s->device_, 0);
+    s->started_ = true;
+    // The device may give another channel count than asked for; clips are in its format.
+    int frequency = 0, channels = 0;
+    Uint16 format = 0;
+    if (Mix_QuerySpec(&frequency, &format, &channels) && channels > 0)
+        s->outputChannels_ = channels;
+    s->channels_ = Mix_AllocateChannels(kFirstChannels);
+    Mix_ReserveChannels(1);
     return s;
 }
 
 SoundOutput::~SoundOutput() {
-    if (device_ == 0) return;
-    SDL_CloseAudioDevice(device_);  // waits for a mix in progress; nothing reads the clips after
+    if (!started_) return;
+    Mix_HaltChannel(-1);
+    for (auto& [name, chunk] : clips_)
+        Mix_FreeChunk(chunk);
+    for (auto& [key, copy] : pitched_)
+        Mix_FreeChunk(copy.chunk);
+    Mix_CloseAudio();
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
 
-void SoundOutput::lock() const {
-    SDL_LockAudioDevice(device_);
-}
-
-void SoundOutput::unlock() const {
-    SDL_UnlockAudioDevice(device_);
-}
-
-void SoundOutput::mixCallback(void* self, uint8_t* stream, int length) {
-    static_cast<SoundOutput*>(self)->mix(stream, length);
-}
-
-// Every channel in turn is added to the silence at its volume, clipping at each addition; a
-// looping clip starts over as often as the buffer needs.
-void SoundOutput::mix(uint8_t* stream, int length) {
-    std::memset(stream, silence_, static_cast<size_t>(length));
-    const size_t len = static_cast<size_t>(length);
-    for (Channel& ch : channels_) {
-        if (ch.paused || ch.left == 0) continue;
-        const uint8_t* bytes = ch.clip->bytes.data();
-        const size_t size = ch.clip->bytes.size();
-        size_t index = 0;
-        while (ch.left > 0 && index < len) {
-            const size_t n = std::min(ch.left, len - index);
-            SDL_MixAudioFormat(stream + index, bytes + ch.at, format_, static_cast<Uint32>(n),
-                               ch.volume);
-            ch.at += n;
-            ch.left -= n;
-            index += n;
-        }
-        while (ch.looping && size > 0 && index < len) {
-            const size_t n = std::min(len - index, size);
-            SDL_MixAudioFormat(stream + index, bytes, format_, static_cast<Uint32>(n), ch.volume);
-            ch.at = n;
-            ch.left = size - n;
-            index += n;
-        }
-        if (ch.left == 0 && ch.looping) {
-            ch.at = 0;
-            ch.left = size;
-        }
-    }
-}
-
-bool SoundOutput::sounding(int channel) const {
-    const Channel& ch = channels_[static_cast<size_t>(channel)];
-    return ch.left > 0 || ch.looping;
-}
-
-void SoundOutput::halt(int channel) {
-    Channel& ch = channels_[static_cast<size_t>(channel)];
-    ch.left = 0;
-    ch.looping = false;
-}
-
-void SoundOutput::haltEvery(const Clip* clip) {
-    for (size_t c = 0; c < channels_.size(); ++c)
-        if (channels_[c].clip == clip) {
-            halt(static_cast<int>(c));
-            channels_[c].clip = nullptr;
-        }
-}
-
-int SoundOutput::pausedChannels() const {
-    lock();
-    int n = 0;
-    for (const Channel& ch : channels_)
-        n += ch.paused ? 1 : 0;
-    unlock();
-    return n;
-}
-
 bool SoundOutput::load(const std::string& name, const std::string& path, std::string& error) {
-    SDL_AudioSpec wav{};
-    Uint8* data = nullptr;
-    Uint32 length = 0;
-    if (!SDL_LoadWAV(path.c_str(), &wav, &data, &length)) {
-        error = oneLine("cannot load sound " + path + ": " + SDL_GetError());
+    Mix_Chunk* chunk = Mix_LoadWAV(path.c_str());
+    if (!chunk) {
+        error = oneLine("cannot load sound " + path + ": " + Mix_GetError());
         return false;
-    }
-    auto clip = std::make_unique<Clip>();
-    if (wav.format == format_ && wav.channels == outputChannels_ && wav.freq == rate_) {
-        clip->bytes.assign(data, data + length);
-        SDL_FreeWAV(data);
-    } else {
-        SDL_AudioCVT cvt{};
-        if (SDL_BuildAudioCVT(&cvt, wav.format, wav.channels, wav.freq, format_,
-                              static_cast<Uint8>(outputChannels_), rate_) < 0) {
-            SDL_FreeWAV(data);
-            error = oneLine("cannot load sound " + path + ": " + SDL_GetError());
-            return false;
-        }
-        const Uint32 frame = (SDL_AUDIO_BITSIZE(wav.format) / 8u) * wav.channels;
-        cvt.len = static_cast<int>(frame ? length - length % frame : length);
-        clip->bytes.resize(static_cast<size_t>(cvt.len) * static_cast<size_t>(cvt.len_mult));
-        std::memcpy(clip->bytes.data(), data, static_cast<size_t>(cvt.len));
-        SDL_FreeWAV(data);
-        cvt.buf = clip->bytes.data();
-        if (SDL_ConvertAudio(&cvt) < 0) {
-            error = oneLine("cannot load sound " + path + ": " + SDL_GetError());
-            return false;
-        }
-        clip->bytes.resize(static_cast<size_t>(cvt.len_cvt));
-        clip->bytes.shrink_to_fit();
     }
     auto it = clips_.find(name);
     if (it != clips_.end()) {
         // A channel still playing the old clip would read freed memory.
-        lock();
-        haltEvery(it->second.get());
-        unlock();
+        for (int c = 0; c < channels_; ++c)
+            if (Mix_GetChunk(c) == it->second) Mix_HaltChannel(c);
+        Mix_FreeChunk(it->second);
         forgetPitched(name);
     }
-    clips_[name] = std::move(clip);
+    clips_[name] = chunk;
     return true;
 }
 
@@ -236,21 +132,15 @@ int SoundOutput::channelFor(int source) {
     auto it = sources_.find(source);
     if (it != sources_.end()) return it->second.channel;
     int channel = static_cast<int>(sources_.size()) + 1;  // after the music channel
-    if (channel >= static_cast<int>(channels_.size())) {
-        lock();
-        channels_.resize(std::max(channels_.size() * 2, static_cast<size_t>(channel) + 1));
-        unlock();
-    }
+    if (channel >= channels_)
+        channels_ = Mix_AllocateChannels(std::max(channels_ * 2, channel + 1));
     sources_[source] = {channel, 1};
     return channel;
 }
 
-void SoundOutput::applyVolume(int channel, float volume) {
+void SoundOutput::applyVolume(int channel, float volume) const {
     float v = std::clamp(volume, 0.0f, 1.0f) * std::clamp(listener_, 0.0f, 1.0f);
-    lock();
-    channels_[static_cast<size_t>(channel)].volume =
-        std::min(kFullVolume, static_cast<int>(v * kFullVolume + 0.5f));
-    unlock();
+    Mix_Volume(channel, static_cast<int>(v * MIX_MAX_VOLUME + 0.5f));
 }
 
 bool SoundOutput::play(int source, const std::string& clip, float volume, bool loop, float pitch) {
@@ -261,101 +151,95 @@ bool SoundOutput::play(int source, const std::string& clip, float volume, bool l
     sources_[source].volume = volume;
     sources_[source].loop = loop;
     applyVolume(channel, volume);
-    return startOn(channel, pitched(clip, it->second.get(), pitch), loop);
+    return startOn(channel, pitched(clip, it->second, pitch), loop);
 }
 
-const SoundOutput::Clip* SoundOutput::pitched(const std::string& clip, const Clip* original,
-                                              float pitch) {
+Mix_Chunk* SoundOutput::pitched(const std::string& clip, Mix_Chunk* chunk, float pitch) {
     // Hundredths are finer than an ear tells apart and keep the number of copies small.
     int hundredths = std::isfinite(pitch) ? static_cast<int>(std::lround(pitch * 100)) : 100;
     hundredths = std::clamp(hundredths, 10, 1000);
-    if (hundredths == 100) return original;
+    if (hundredths == 100) return chunk;
     auto key = std::make_pair(clip, hundredths);
     if (auto it = pitched_.find(key); it != pitched_.end()) {
         it->second.lastPlayed = ++plays_;
-        return it->second.clip.get();
+        return it->second.chunk;
     }
-    std::vector<int16_t> samples(original->bytes.size() / sizeof(int16_t));
-    std::memcpy(samples.data(), original->bytes.data(), samples.size() * sizeof(int16_t));
+    std::vector<int16_t> samples(chunk->alen / sizeof(int16_t));
+    std::memcpy(samples.data(), chunk->abuf, samples.size() * sizeof(int16_t));
     std::vector<int16_t> out = resampleFrames(samples, outputChannels_, hundredths / 100.0f);
-    auto made = std::make_unique<Clip>();
-    made->bytes.resize(out.size() * sizeof(int16_t));
-    std::memcpy(made->bytes.data(), out.data(), made->bytes.size());
-    const Clip* result = made.get();
-    pitchedBytes_ += made->bytes.size();
-    pitched_[key] = {std::move(made), ++plays_};
-    keepWithinBudget(result);
-    return result;
+    // The mixer frees a chunk it marks as allocated with SDL_free, buffer and all.
+    auto* made = static_cast<Mix_Chunk*>(SDL_malloc(sizeof(Mix_Chunk)));
+    auto* buffer =
+        static_cast<Uint8*>(SDL_malloc(std::max<size_t>(1, out.size() * sizeof(int16_t))));
+    if (!made || !buffer) {
+        SDL_free(made);
+        SDL_free(buffer);
+        return chunk;
+    }
+    std::memcpy(buffer, out.data(), out.size() * sizeof(int16_t));
+    made->allocated = 1;
+    made->abuf = buffer;
+    made->alen = static_cast<Uint32>(out.size() * sizeof(int16_t));
+    made->volume = chunk->volume;
+    pitched_[key] = {made, ++plays_};
+    pitchedBytes_ += made->alen;
+    keepWithinBudget(made);
+    return made;
 }
 
-bool SoundOutput::onAChannel(const Clip* clip) const {
-    for (size_t c = 0; c < channels_.size(); ++c)
-        if (channels_[c].clip == clip && sounding(static_cast<int>(c))) return true;  // paused too
+bool SoundOutput::onAChannel(const Mix_Chunk* chunk) const {
+    for (int c = 0; c < channels_; ++c)
+        if (Mix_GetChunk(c) == chunk && Mix_Playing(c)) return true;  // paused ones count
     return false;
 }
 
-void SoundOutput::keepWithinBudget(const Clip* keep) {
-    lock();
+void SoundOutput::keepWithinBudget(const Mix_Chunk* keep) {
     while (pitchedBytes_ > kPitchedBudgetBytes) {
         auto oldest = pitched_.end();
         for (auto it = pitched_.begin(); it != pitched_.end(); ++it)
-            if (it->second.clip.get() != keep && !onAChannel(it->second.clip.get()) &&
+            if (it->second.chunk != keep && !onAChannel(it->second.chunk) &&
                 (oldest == pitched_.end() || it->second.lastPlayed < oldest->second.lastPlayed))
                 oldest = it;
-        if (oldest == pitched_.end()) break;  // everything else is being heard
-        haltEvery(oldest->second.clip.get());
-        pitchedBytes_ -= oldest->second.clip->bytes.size();
+        if (oldest == pitched_.end()) return;  // everything else is being heard
+        pitchedBytes_ -= oldest->second.chunk->alen;
+        Mix_FreeChunk(oldest->second.chunk);
         pitched_.erase(oldest);
     }
-    unlock();
 }
 
 void SoundOutput::forgetPitched(const std::string& clip) {
-    lock();
     for (auto it = pitched_.begin(); it != pitched_.end();) {
         if (it->first.first != clip) {
             ++it;
             continue;
         }
-        haltEvery(it->second.clip.get());
-        pitchedBytes_ -= it->second.clip->bytes.size();
+        for (int c = 0; c < channels_; ++c)
+            if (Mix_GetChunk(c) == it->second.chunk) Mix_HaltChannel(c);
+        pitchedBytes_ -= it->second.chunk->alen;
+        Mix_FreeChunk(it->second.chunk);
         it = pitched_.erase(it);
     }
-    unlock();
 }
 
-bool SoundOutput::startOn(int channel, const Clip* clip, bool loop) {
-    lock();
-    Channel& ch = channels_[static_cast<size_t>(channel)];
-    ch.clip = clip;
-    ch.at = 0;
-    ch.left = clip->bytes.size();
-    ch.looping = loop;
-    ch.paused = !focused_;
-    unlock();
+bool SoundOutput::startOn(int channel, Mix_Chunk* chunk, bool loop) {
+    if (Mix_PlayChannel(channel, chunk, loop ? -1 : 0) != channel) return false;
+    if (!focused_) Mix_Pause(channel);
     return true;
 }
 
 void SoundOutput::stop(int source) {
     auto it = sources_.find(source);
-    if (it == sources_.end()) return;
-    lock();
-    halt(it->second.channel);
-    unlock();
+    if (it != sources_.end()) Mix_HaltChannel(it->second.channel);
 }
 
 bool SoundOutput::isPlaying(int source) const {
     auto it = sources_.find(source);
-    if (it == sources_.end()) return false;
-    lock();
-    bool playing = sounding(it->second.channel);
-    unlock();
-    return playing;
+    return it != sources_.end() && Mix_Playing(it->second.channel) != 0;
 }
 
 bool SoundOutput::isLooping(int source) const {
     auto it = sources_.find(source);
-    return it != sources_.end() && it->second.loop && isPlaying(source);
+    return it != sources_.end() && it->second.loop && Mix_Playing(it->second.channel) != 0;
 }
 
 void SoundOutput::setVolume(int source, float volume) {
@@ -371,13 +255,12 @@ void SoundOutput::setListenerVolume(float volume) {
     applyVolume(kMusicChannel, musicVolume_);
 }
 
-// Focus loss pauses what is sounding; regaining it resumes what was paused and still sounds.
 void SoundOutput::setFocused(bool focused) {
     focused_ = focused;
-    lock();
-    for (size_t c = 0; c < channels_.size(); ++c)
-        if (channels_[c].left > 0) channels_[c].paused = !focused;
-    unlock();
+    if (focused)
+        Mix_Resume(-1);
+    else
+        Mix_Pause(-1);
 }
 
 bool SoundOutput::playMusic(const std::string& clip, float volume) {
@@ -385,20 +268,15 @@ bool SoundOutput::playMusic(const std::string& clip, float volume) {
     if (it == clips_.end()) return false;
     musicVolume_ = volume;
     applyVolume(kMusicChannel, volume);
-    return startOn(kMusicChannel, it->second.get(), true);
+    return startOn(kMusicChannel, it->second, true);
 }
 
 void SoundOutput::stopMusic() {
-    lock();
-    halt(kMusicChannel);
-    unlock();
+    Mix_HaltChannel(kMusicChannel);
 }
 
 bool SoundOutput::musicPlaying() const {
-    lock();
-    bool playing = sounding(kMusicChannel);
-    unlock();
-    return playing;
+    return Mix_Playing(kMusicChannel) != 0;
 }
 
 }  // namespace eng::windowed

@@ -1,13 +1,13 @@
 #pragma once
-// Sound on SDL's audio device, mixed by us: WAV clips loaded by name, one mixer channel for
-// each audio source of the scene, a listener volume over all of them and one looping music
-// track. The game plays only its own WAV files, so no mixing library (and none of the codec
-// libraries such a library brings along) is loaded.
+// Sound through SDL2_mixer: WAV clips loaded by name, one mixer channel for each audio source
+// of the scene, a listener volume over all of them and one looping music track.
 #include <cstdint>
 #include <map>
 #include <memory>
 #include <string>
 #include <vector>
+
+struct Mix_Chunk;
 
 namespace eng::windowed {
 
@@ -56,64 +56,39 @@ public:
 
     // How many copies of clips at other pitches are kept for playing again.
     size_t pitchedCopies() const { return pitched_.size(); }
-    // How many channels are paused (a channel stopped while paused still counts).
-    int pausedChannels() const;
 
 private:
     SoundOutput() = default;
-    // A clip's samples in the device's format.
-    struct Clip {
-        std::vector<uint8_t> bytes;
-    };
-    // A mixer channel: the clip it plays and where it is in it.
-    struct Channel {
-        const Clip* clip = nullptr;
-        size_t at = 0;    // the next byte to mix
-        size_t left = 0;  // bytes to the clip's end
-        bool looping = false;
-        bool paused = false;
-        int volume = 128;  // 0 to 128
-    };
     struct Source {
         int channel;
         float volume;
         bool loop = false;
     };
-    static void mixCallback(void* self, uint8_t* stream, int length);
-    void mix(uint8_t* stream, int length);
-    bool sounding(int channel) const;  // the device lock held
-    void halt(int channel);            // the device lock held
-    void haltEvery(const Clip* clip);  // the device lock held
-    void lock() const;
-    void unlock() const;
     int channelFor(int source);
-    void applyVolume(int channel, float volume);
-    bool startOn(int channel, const Clip* clip, bool loop);
+    void applyVolume(int channel, float volume) const;
+    bool startOn(int channel, Mix_Chunk* chunk, bool loop);
     // The clip at a pitch, made once per clip and hundredth of a pitch. The copies made last
     // are kept for playing again, up to a budget of memory; the longest unplayed go first,
     // never one that a channel still plays.
-    const Clip* pitched(const std::string& clip, const Clip* original, float pitch);
-    void keepWithinBudget(const Clip* keep);
-    bool onAChannel(const Clip* clip) const;
+    Mix_Chunk* pitched(const std::string& clip, Mix_Chunk* chunk, float pitch);
+    void keepWithinBudget(const Mix_Chunk* keep);
+    bool onAChannel(const Mix_Chunk* chunk) const;
     void forgetPitched(const std::string& clip);
 
     struct Pitched {
-        std::unique_ptr<Clip> clip;
+        Mix_Chunk* chunk;
         uint64_t lastPlayed;
     };
-    uint32_t device_ = 0;
-    uint16_t format_ = 0;
-    int rate_ = 0;
-    int outputChannels_ = 0;
-    uint8_t silence_ = 0;
-    std::vector<Channel> channels_;  // touched by the device's thread: under its lock
-    std::map<std::string, std::unique_ptr<Clip>> clips_;
+    std::map<std::string, Mix_Chunk*> clips_;
     std::map<std::pair<std::string, int>, Pitched> pitched_;
     size_t pitchedBytes_ = 0;
     uint64_t plays_ = 0;
     std::map<int, Source> sources_;
     float listener_ = 1;
     float musicVolume_ = 1;
+    int channels_ = 0;
+    int outputChannels_ = 2;  // interleaved channels of the open device
+    bool started_ = false;
     bool focused_ = true;
 };
 
