@@ -202,6 +202,12 @@ std::vector<uint8_t> halved(const std::vector<uint8_t>& rgb, int size) {
     return out;
 }
 
+// The kinds of built-in shapes with a mesh of their own, and where the ground's buckets of the
+// opaque pass start (after the fine and the coarse meshes of each kind).
+constexpr int kKinds = 5;
+constexpr int kGroundBucket = 16;
+constexpr float kCoarsePixels = 40;
+
 struct ScreenVertex {
     float x, y, r, g, b, a;
 };
@@ -232,6 +238,8 @@ Renderer::~Renderer() {
         gl_.DeleteVertexArrays(1, &m.vao);
     };
     for (GpuMesh& m : primitives_)
+        release(m);
+    for (GpuMesh& m : coarse_)
         release(m);
     release(quad_);
     release(disc_);
@@ -349,6 +357,11 @@ bool Renderer::init(std::string& error) {
     gl_.GenBuffers(1, &instanceVbo_);
     for (int k = 0; k < static_cast<int>(primitives_.size()); ++k)
         primitives_[k] = upload(MeshData::of(static_cast<Primitive>(k)));
+    // Coarse round shapes for what is small on the view; a box and a plane are as coarse as
+    // they get.
+    coarse_ = {upload(MeshData::box()), upload(MeshData::sphere(12, 8)),
+               upload(MeshData::capsule(12, 8)), upload(MeshData::cylinder(12)),
+               upload(MeshData::plane())};
     quad_ = upload(MeshData::quad());
     disc_ = upload(MeshData::disc());
     return true;
@@ -594,27 +607,49 @@ RenderStats Renderer::draw(const RenderFrame& frame, int width, int height) {
     // the ground, behind everything on it, last. Kinds draw in the order of their nearest copy.
     scratch_.clear();
     sorted_.clear();
+    // A round shape small on the view draws with a coarse mesh of its kind: under about 40
+    // pixels across its outline strays from the fine one's by less than a pixel.
+    const float pixelsPerUnit = static_cast<float>(height) / (2 * spreadY);
+    auto bucketOf = [&](Primitive kind, const Instance& i, bool textured) {
+        int mesh = static_cast<int>(kind);
+        if (kind == Primitive::Sphere || kind == Primitive::Capsule ||
+            kind == Primitive::Cylinder) {
+            float size = 0;
+            for (int c = 0; c < 3; ++c)
+                size = std::max(
+                    size, std::sqrt(i.rows[0][c] * i.rows[0][c] + i.rows[1][c] * i.rows[1][c] +
+                                    i.rows[2][c] * i.rows[2][c]));
+            const Vec3 centre{i.rows[0][3], i.rows[1][3], i.rows[2][3]};
+            const float away = std::max(distance(centre, cam.position), 1e-3f);
+            if (size / away * pixelsPerUnit < kCoarsePixels) mesh += kKinds;
+        }
+        return mesh + (textured ? kGroundBucket : 0);
+    };
     for (const MeshDraw& d : frame.meshes) {
         if (d.inFront || d.colour.a < 1) continue;
         const int from = static_cast<int>(scratch_.size());
         if (!addInstances(d, scratch_, stats)) continue;
         const float away = distance(d.position, cam.position);
         if (d.kind != Primitive::Model) {
-            sorted_.push_back({static_cast<int>(d.kind) + (d.textured ? 8 : 0), away, from, 1});
+            sorted_.push_back(
+                {bucketOf(d.kind, scratch_[static_cast<size_t>(from)], d.textured), away, from, 1});
             continue;
         }
         const SimpleModel* model = SimpleModels::find(d.model);
-        for (size_t p = 0; p < model->parts.size(); ++p)
-            sorted_.push_back({static_cast<int>(model->parts[p].shape) + (d.textured ? 8 : 0), away,
-                               from + static_cast<int>(p), 1});
+        for (size_t p = 0; p < model->parts.size(); ++p) {
+            const int at = from + static_cast<int>(p);
+            sorted_.push_back(
+                {bucketOf(model->parts[p].shape, scratch_[static_cast<size_t>(at)], d.textured),
+                 away, at, 1});
+        }
     }
-    std::array<float, 16> nearest;
+    std::array<float, 2 * kGroundBucket> nearest;
     nearest.fill(1e30f);
     for (const Sorted& s : sorted_)
         nearest[static_cast<size_t>(s.bucket)] =
             std::min(nearest[static_cast<size_t>(s.bucket)], s.distance);
     std::sort(sorted_.begin(), sorted_.end(), [&](const Sorted& a, const Sorted& b) {
-        const bool groundA = a.bucket >= 8, groundB = b.bucket >= 8;
+        const bool groundA = a.bucket >= kGroundBucket, groundB = b.bucket >= kGroundBucket;
         if (groundA != groundB) return groundB;
         if (a.bucket != b.bucket) {
             const float na = nearest[static_cast<size_t>(a.bucket)],
@@ -626,8 +661,11 @@ RenderStats Renderer::draw(const RenderFrame& frame, int width, int height) {
     for (const Sorted& s : sorted_) {
         const int at = first();
         instances_.push_back(scratch_[static_cast<size_t>(s.first)]);
-        addBatch(opaque_, meshFor(static_cast<Primitive>(s.bucket % 8)),
-                 s.bucket >= 8 ? Look::Ground : Look::Lit, at, 1);
+        const int mesh = s.bucket % kGroundBucket;
+        addBatch(opaque_,
+                 mesh < kKinds ? primitives_[static_cast<size_t>(mesh)]
+                               : coarse_[static_cast<size_t>(mesh - kKinds)],
+                 s.bucket >= kGroundBucket ? Look::Ground : Look::Lit, at, 1);
     }
 
     // See-through draws blend in the scene's order, each part in its own kind.
