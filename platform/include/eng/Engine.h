@@ -259,6 +259,13 @@ private:
     std::vector<std::string> buildList_;
     std::unique_ptr<Scene> scene_;
     std::map<std::string, std::unique_ptr<ObjectTemplate>> templates_;
+    // Each scene file's tree as last parsed, with its text: a load of the same text builds
+    // from it (SceneBuilder::parseScene).
+    struct ParsedScene {
+        std::string text;
+        std::shared_ptr<const nlohmann::json> json;
+    };
+    std::map<std::string, ParsedScene> parsedScenes_;
 
     std::vector<RoutineEntry> routines_;
     std::vector<ScheduledCall> calls_;  // in the order they were made; done ones have no owner

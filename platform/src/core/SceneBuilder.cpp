@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <fstream>
-#include <map>
 
 #include "JsonFile.h"
 
@@ -23,27 +22,6 @@ Vec3 readVec3(const nlohmann::json& v, const SceneBuilder& ctx, const char* what
         !v[2].is_number())
         ctx.fail(std::string(what) + " must be an array of three numbers");
     return {v[0].get<float>(), v[1].get<float>(), v[2].get<float>()};
-}
-
-// The parsed tree of each scene file, with the text it came from. Parsing is most of a
-// scene load; a load whose text is byte for byte the one parsed last time (a restart, or a
-// menu opened again) builds from the kept tree, and any change to the file is parsed anew.
-// Scenes are the build list's, so this holds at most one tree per scene of the game.
-struct ParsedScene {
-    std::string text;
-    std::shared_ptr<const nlohmann::json> json;
-};
-
-std::shared_ptr<const nlohmann::json> parseSceneText(const std::string& text,
-                                                     const std::string& file) {
-    static std::map<std::string, ParsedScene> parsed;
-    ParsedScene& entry = parsed[file];
-    if (!entry.json || entry.text != text) {
-        entry.json.reset();  // a file that no longer parses keeps nothing
-        entry.json = std::make_shared<const nlohmann::json>(parseJsonFile(text, file));
-        entry.text = text;
-    }
-    return entry.json;
 }
 
 // Rotation in a file: [yaw, pitch, roll] in degrees.
@@ -84,7 +62,17 @@ void SceneBuilder::failAt(const std::string& place, const std::string& message) 
 }
 
 void SceneBuilder::parseScene(const std::string& text) {
-    root_ = parseSceneText(text, file_);
+    // Parsing is most of a scene load: a load whose text is byte for byte the one this engine
+    // parsed last time for the file (a restart, a menu opened again) builds from the kept
+    // tree, and any change to the file is parsed anew. Scenes are the build list's, so this
+    // keeps at most one tree per scene of the game.
+    Engine::ParsedScene& parsed = engine_.parsedScenes_[file_];
+    if (!parsed.json || parsed.text != text) {
+        parsed.json.reset();  // a file that no longer parses keeps nothing
+        parsed.json = std::make_shared<const nlohmann::json>(parseJson(text, file_));
+        parsed.text = text;
+    }
+    root_ = parsed.json;
     const nlohmann::json& root = *root_;
     place_.clear();
     if (!root.is_object()) fail("a scene file holds a JSON object with \"objects\"");
