@@ -301,6 +301,44 @@ TEST_F(EngineTest, InstancesAreNamedAfterTheirTemplateAndResolveTheirOwnReferenc
     EXPECT_EQ(eventsOf("crate").back(), "frame");
 }
 
+// A placed template is its template's object read through the scene's entry: what the entry
+// sets wins, the rest is the template's, and the template itself stays as its file says.
+TEST_F(EngineTest, APlacedTemplateTakesTheEntrysKeysOverItsOwn) {
+    start({{"one", kLifecycleScene}, {"two", R"({"objects": [
+              {"name": "Left", "template": "Crate", "position": [1, 0, 0], "tag": "Near",
+               "active": false},
+              {"name": "Right", "template": "Crate"}]})"}});
+    content->objectTemplate("Crate", R"({"object": {"name": "Box", "tag": "Own", "layer": 3,
+      "position": [9, 9, 9], "scale": [2, 2, 2],
+      "components": [{"type": "Probe", "id": "crate", "other": "Lid"}],
+      "children": [{"name": "Lid"}]}})");
+    engine->loadScene("two");
+    frames(1);
+    const eng::Scene& s = engine->scene();
+    struct Want {
+        const char* name;
+        const char* tag;
+        float x;
+        bool active;
+    };
+    for (const Want& w : {Want{"Left", "Near", 1, false}, Want{"Right", "Own", 9, true}}) {
+        SCOPED_TRACE(w.name);
+        eng::SceneObject* o = s.findAny(w.name);
+        ASSERT_NE(o, nullptr);
+        EXPECT_EQ(o->tag(), w.tag);
+        EXPECT_EQ(o->layer(), 3);
+        EXPECT_FLOAT_EQ(o->localPosition().x, w.x);
+        EXPECT_FLOAT_EQ(o->localScale().y, 2);
+        EXPECT_EQ(o->activeSelf(), w.active);
+        // Each instance's reference stays inside it.
+        EXPECT_EQ(o->get<Probe>()->other->parent(), o);
+    }
+    eng::SceneObject* made = engine->instantiate(engine->objectTemplate("Crate"), {}, {});
+    ASSERT_NE(made, nullptr);
+    EXPECT_EQ(made->tag(), "Own");
+    EXPECT_TRUE(made->activeSelf());
+}
+
 TEST_F(EngineTest, TemplatesThatPlaceThemselvesAreRefused) {
     start({{"one", kLifecycleScene}, {"two", R"({"objects": [{"template": "A"}]})"}});
     content->objectTemplate("Loop", R"({"object": {"name": "Loop", "children": [

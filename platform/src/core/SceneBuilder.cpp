@@ -102,6 +102,7 @@ void SceneBuilder::flatten(const nlohmann::json& object, int parent, const std::
     place_ = place;
     if (!object.is_object()) fail("an object must be a JSON object");
     const nlohmann::json* json = &object;
+    const nlohmann::json* entry = nullptr;
     if (auto t = object.find("template"); t != object.end()) {
         // A template placed in the scene: its object, with this entry's name and pose.
         if (!t->is_string()) fail("\"template\" must be a template name");
@@ -115,8 +116,8 @@ void SceneBuilder::flatten(const nlohmann::json& object, int parent, const std::
                  "\")");
         }
         placing_.push_back(tmpl.name());
-        nlohmann::json copy = tmpl.object();
         for (auto& [k, v] : object.items()) {
+            (void)v;
             if (k == "template") continue;
             if (k != "name" && k != "position" && k != "rotation" && k != "scale" &&
                 k != "active" && k != "tag" && k != "layer")
@@ -124,10 +125,10 @@ void SceneBuilder::flatten(const nlohmann::json& object, int parent, const std::
                     "a template entry may only set name, tag, layer, active, position, "
                     "rotation and scale, not \"" +
                     k + "\"");
-            copy[k] = v;
         }
-        expanded_.push_back(std::move(copy));
-        json = &expanded_.back();
+        // The template's object, read through the entry: the entry's keys win.
+        entry = &object;
+        json = &tmpl.object();
         // Its references stay inside this instance: ten placed creatures, ten health bars.
         scope = static_cast<int>(work_.size());
     }
@@ -135,14 +136,14 @@ void SceneBuilder::flatten(const nlohmann::json& object, int parent, const std::
         (void)v;
         if (!isObjectKey(k)) fail("unknown key \"" + k + "\" on an object");
     }
-    auto name = json->find("name");
-    if (name == json->end() || !name->is_string()) fail("every object needs a \"name\" text");
+    const nlohmann::json* name = value(json, entry, "name");
+    if (!name || !name->is_string()) fail("every object needs a \"name\" text");
     const std::string& nameText = name->get_ref<const std::string&>();
     std::string here;
     here.reserve(place.size() + nameText.size() + 4);
     here.append(place).append("(\"").append(nameText).append("\")");
     int index = static_cast<int>(work_.size());
-    work_.push_back({json, parent, here, false, scope});
+    work_.push_back({json, entry, parent, here, false, scope});
     if (auto ch = json->find("children"); ch != json->end()) {
         if (!ch->is_array()) failAt(here, "\"children\" must be an array");
         std::string childPlace;
@@ -151,7 +152,7 @@ void SceneBuilder::flatten(const nlohmann::json& object, int parent, const std::
             flatten((*ch)[i], index, childPlace, scope);
         }
     }
-    if (json != &object) placing_.pop_back();
+    if (entry) placing_.pop_back();
 }
 
 bool SceneBuilder::buildSome(size_t count) {
@@ -161,41 +162,48 @@ bool SceneBuilder::buildSome(size_t count) {
     return next_ >= work_.size();
 }
 
+const nlohmann::json* SceneBuilder::value(const nlohmann::json* object, const nlohmann::json* entry,
+                                          const char* key) {
+    if (entry)
+        if (auto it = entry->find(key); it != entry->end()) return &*it;
+    auto it = object->find(key);
+    return it == object->end() ? nullptr : &*it;
+}
+
 void SceneBuilder::build(const Work& w, size_t index) {
-    const nlohmann::json& j = *w.json;
+    auto get = [&w](const char* key) { return value(w.json, w.entry, key); };
     place_ = w.place;
     scope_ = w.scope;
     SceneObject* parent = w.parent >= 0 ? made_[static_cast<size_t>(w.parent)] : nullptr;
     // An instance of a template is named after the template.
     SceneObject& o = w.templateRoot
                          ? target_.createObject(templateName_ + "(Clone)", parent)
-                         : target_.createObject(j["name"].get_ref<const std::string&>(), parent);
+                         : target_.createObject(get("name")->get_ref<const std::string&>(), parent);
     made_[index] = &o;
     created_.push_back(&o);
 
-    if (auto v = j.find("tag"); v != j.end()) {
+    if (auto v = get("tag")) {
         if (!v->is_string()) fail("\"tag\" must be a text");
         o.setTag(v->get<std::string>());
     }
-    if (auto v = j.find("layer"); v != j.end()) {
+    if (auto v = get("layer")) {
         if (!v->is_number_integer() || v->get<int>() < 0 || v->get<int>() > 31)
             fail("\"layer\" must be a whole number from 0 to 31");
         o.setLayer(v->get<int>());
     }
-    if (auto v = j.find("active"); v != j.end()) {
+    if (auto v = get("active")) {
         if (!v->is_boolean()) fail("\"active\" must be true or false");
         o.active_ = v->get<bool>();
         o.refreshActive();
     }
-    if (auto v = j.find("position"); v != j.end())
-        o.localPosition_ = readVec3(*v, *this, "position");
-    if (auto v = j.find("rotation"); v != j.end()) o.localRotation_ = readRotation(*v, *this);
-    if (auto v = j.find("scale"); v != j.end()) o.localScale_ = readVec3(*v, *this, "scale");
+    if (auto v = get("position")) o.localPosition_ = readVec3(*v, *this, "position");
+    if (auto v = get("rotation")) o.localRotation_ = readRotation(*v, *this);
+    if (auto v = get("scale")) o.localScale_ = readVec3(*v, *this, "scale");
     if (w.templateRoot) {
         o.localPosition_ = templatePosition_;
         o.localRotation_ = templateRotation_;
     }
-    if (auto comps = j.find("components"); comps != j.end()) {
+    if (auto comps = get("components")) {
         if (!comps->is_array()) fail("\"components\" must be an array");
         for (size_t i = 0; i < comps->size(); ++i)
             readComponent(o, (*comps)[i], w.place, i);
@@ -210,7 +218,7 @@ void SceneBuilder::readComponent(SceneObject& object, const nlohmann::json& c,
     if (!c.is_object()) fail("a component must be a JSON object with a \"type\"");
     auto type = c.find("type");
     if (type == c.end() || !type->is_string()) fail("a component needs a \"type\" text");
-    const TypeInfo* info = engine_.registry().find(type->get<std::string>());
+    const TypeInfo* info = engine_.registry().find(type->get_ref<const std::string&>());
     if (!info) fail("unknown component type \"" + type->get<std::string>() + "\"");
     componentPlace_.assign(place_).append("(").append(info->name).append(")");
     std::unique_ptr<Component> comp = info->create();

@@ -2,7 +2,6 @@
 // Builds scene objects from scene and template files, through the registry. Scene loads
 // run it in stages spread over frames: parse, then create the objects in batches, then
 // resolve references. Every problem becomes one LoadError naming the file and the place.
-#include <deque>
 #include <functional>
 #include <memory>
 #include <nlohmann/json.hpp>
@@ -57,7 +56,8 @@ public:
 private:
     struct Work {
         const nlohmann::json* json;
-        int parent;  // index into work_, -1 for a root
+        const nlohmann::json* entry;  // the scene's entry placing a template: its keys win
+        int parent;                   // index into work_, -1 for a root
         std::string place;
         bool templateRoot = false;  // placed by the template's pose arguments
         int scope = -1;             // work index of the placed template instance it belongs to
@@ -69,6 +69,9 @@ private:
     };
     void flatten(const nlohmann::json& object, int parent, const std::string& place, int scope);
     void build(const Work& w, size_t index);
+    // An object's key: the placing entry's, else the object's own; nullptr when neither has it.
+    static const nlohmann::json* value(const nlohmann::json* object, const nlohmann::json* entry,
+                                       const char* key);
     void readComponent(SceneObject& object, const nlohmann::json& c, const std::string& objectPlace,
                        size_t index);
 
@@ -76,7 +79,6 @@ private:
     Scene& target_;
     std::string file_;
     std::shared_ptr<const nlohmann::json> root_;  // shared with the parsed-scene cache
-    std::deque<nlohmann::json> expanded_;         // template instances placed in a scene
     std::vector<Work> work_;
     std::vector<SceneObject*> made_;  // by work index
     size_t next_ = 0;
