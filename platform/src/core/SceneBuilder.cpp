@@ -1,6 +1,7 @@
 #include "SceneBuilder.h"
 
 #include <algorithm>
+#include <filesystem>
 #include <fstream>
 
 #include "JsonFile.h"
@@ -37,8 +38,12 @@ SceneBuilder::SceneBuilder(Engine& engine, Scene& target, std::string file)
 std::string SceneBuilder::readFile(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
     if (!in) throw LoadError(path + ": cannot be read");
-    // Read straight into the text in large pieces (a string stream grew its copy step by step).
+    // Read straight into text of the file's size, in large pieces (a string stream grew its
+    // copy step by step).
     std::string text;
+    std::error_code unknownSize;
+    if (const auto size = std::filesystem::file_size(path, unknownSize); !unknownSize)
+        text.reserve(size);
     char chunk[16384];
     try {
         while (std::streamsize n = in.rdbuf()->sgetn(chunk, sizeof chunk))
