@@ -282,6 +282,21 @@ TEST_F(EngineTest, CallsMadeInEveryFrameAheadRunOnceEach) {
     EXPECT_EQ(a->pings, 200);
 }
 
+// A call made later that falls due sooner runs when it falls due, also behind a long queue.
+TEST_F(EngineTest, ACallMadeLaterThatFallsDueSoonerRunsFirst) {
+    start({{"one", kLifecycleScene}});
+    Probe* a = probe("a");
+    for (int i = 0; i < 50; ++i)
+        a->schedule("ping", 3.0);
+    a->schedule("ping", 1.0);
+    frames(59);
+    EXPECT_EQ(a->pings, 0);
+    frames(1);
+    EXPECT_EQ(a->pings, 1);
+    frames(120);
+    EXPECT_EQ(a->pings, 51);
+}
+
 TEST_F(EngineTest, InstancesAreNamedAfterTheirTemplateAndResolveTheirOwnReferences) {
     start({{"one", kLifecycleScene}});
     // The root's own name differs: the clone is named after the template all the same.

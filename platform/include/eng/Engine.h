@@ -270,6 +270,9 @@ private:
     std::vector<RoutineEntry> routines_;
     std::vector<ScheduledCall> calls_;  // in the order they were made; done ones have no owner
     std::vector<size_t> dueCalls_;      // reused by every frame
+    size_t liveCallsFrom_ = 0;          // those before are all done
+    size_t doneCalls_ = 0;              // done ones still in the list
+    bool callsInDueOrder_ = true;       // none falls due before one made earlier
     uint64_t callSeq_ = 0;
     std::vector<TimedDestroy> timedDestroys_;
     std::vector<uint32_t> destroyQueue_;

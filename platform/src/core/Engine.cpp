@@ -467,8 +467,9 @@ void Engine::schedule(Component& owner, const std::string& handler, double delay
                 "; nothing is scheduled");
         return;
     }
-    calls_.push_back({&owner, handler, time_.gameTime() + std::max(0.0, delay), interval,
-                      callSeq_++, time_.frameCount()});
+    const double due = time_.gameTime() + std::max(0.0, delay);
+    if (interval > 0 || (!calls_.empty() && due < calls_.back().due)) callsInDueOrder_ = false;
+    calls_.push_back({&owner, handler, due, interval, callSeq_++, time_.frameCount()});
 }
 
 void Engine::scheduleCoalesced(Component& owner, const std::string& handler, double delay) {
@@ -490,7 +491,10 @@ size_t Engine::pendingCallCount() const {
 
 void Engine::cancelScheduled(Component& owner, const std::string& handler) {
     for (auto& c : calls_)
-        if (c.owner == &owner && (handler.empty() || c.handler == handler)) c.owner = nullptr;
+        if (c.owner == &owner && (handler.empty() || c.handler == handler)) {
+            c.owner = nullptr;
+            ++doneCalls_;
+        }
 }
 
 void Engine::forgetComponent(Component& c) {
@@ -502,15 +506,13 @@ void Engine::runRoutinesAndCalls() {
     const double now = time_.gameTime() + kTimeEpsilon;
     const uint64_t frame = time_.frameCount();
     // Scheduled calls first, in the order they fall due (then the order they were made).
+    // While they were made in due order, the search ends at the first one not yet due.
     std::vector<size_t>& due = dueCalls_;
     due.clear();
-    size_t done = 0;
-    for (size_t i = 0; i < calls_.size(); ++i) {
+    for (size_t i = liveCallsFrom_; i < calls_.size(); ++i) {
         const ScheduledCall& c = calls_[i];
-        if (!c.owner)
-            ++done;
-        else if (c.due <= now && c.scheduledFrame < frame)
-            due.push_back(i);
+        if (callsInDueOrder_ && c.due > now) break;
+        if (c.owner && c.due <= now && c.scheduledFrame < frame) due.push_back(i);
     }
     std::sort(due.begin(), due.end(), [&](size_t a, size_t b) {
         if (calls_[a].due != calls_[b].due) return calls_[a].due < calls_[b].due;
@@ -519,19 +521,30 @@ void Engine::runRoutinesAndCalls() {
     for (size_t i : due) {
         ScheduledCall call = calls_[i];  // the handler may schedule more (and grow the list)
         if (!call.owner) continue;
-        if (call.interval > 0)
+        if (call.interval > 0) {
             calls_[i].due += call.interval;
-        else
+        } else {
             calls_[i].owner = nullptr;
+            ++doneCalls_;
+        }
         if (const HandlerInfo* h = call.owner->type().handler(call.handler))
             h->call(*call.owner, {});
     }
     // A call made every frame for some seconds ahead keeps hundreds waiting, one falling due
     // in each frame: the done ones are swept out once they are half the list, not each frame.
-    done += due.size();
-    if (done > 32 && 2 * done > calls_.size())
+    while (liveCallsFrom_ < calls_.size() && !calls_[liveCallsFrom_].owner)
+        ++liveCallsFrom_;
+    if (doneCalls_ > 32 && 2 * doneCalls_ > calls_.size()) {
         calls_.erase(std::remove_if(calls_.begin(), calls_.end(), [](auto& c) { return !c.owner; }),
                      calls_.end());
+        liveCallsFrom_ = 0;
+        doneCalls_ = 0;
+        callsInDueOrder_ =
+            std::is_sorted(calls_.begin(), calls_.end(),
+                           [](const auto& a, const auto& b) { return a.due < b.due; }) &&
+            std::none_of(calls_.begin(), calls_.end(),
+                         [](const auto& c) { return c.interval > 0; });
+    }
 
     // Then routines, in the order they were started; those started now wait for next frame.
     size_t n = routines_.size();
