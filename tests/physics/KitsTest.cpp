@@ -448,6 +448,14 @@ TEST_F(Kits, ScorePopupsAreRecordedWithTheirGameTime) {
     EXPECT_EQ(eng::kits::scorePopups().size(), eng::kits::kMaxScorePopups);
     eng::kits::clearScorePopups();
     EXPECT_TRUE(eng::kits::scorePopups().empty());
+
+    // The next engine in the same process (the runner's tests play run after run) starts with
+    // none of the last one's: their times are another clock's and its dump would list them.
+    eng::kits::showScorePopup(*engine, "30 coins");
+    physics.reset();
+    engine.reset();
+    start(arena());
+    EXPECT_TRUE(eng::kits::scorePopups().empty());
 }
 
 }  // namespace

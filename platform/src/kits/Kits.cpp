@@ -21,6 +21,7 @@
 #include "eng/kits/PlayerCameraRig.h"
 #include "eng/kits/PlayerWeapon.h"
 #include "eng/kits/ProjectileFlight.h"
+#include "eng/kits/ScorePopup.h"
 #include "eng/kits/SoldierAI.h"
 #include "eng/kits/StuckArrow.h"
 #include "eng/kits/Tween.h"
@@ -120,6 +121,9 @@ void registerKits(Registry& r) {
         .field("shotSound", &SoldierAI::shotSound);
     statics().add("CameraLook.sensitivity", &CameraLook::sensitivity);
     statics().add("CameraLook.smoothSpeed", &CameraLook::smoothSpeed);
+    // The popup record is process-wide and stamped with the game time of the engine that
+    // showed it; on the next engine's clock an old one would show or be dumped again.
+    clearScorePopups();
 }
 
 }  // namespace eng::kits
