@@ -9,13 +9,17 @@
 namespace eng {
 
 namespace {
-const char* const kObjectKeys[] = {"name",     "tag",   "layer",      "active",   "position",
-                                   "rotation", "scale", "components", "children", "template"};
+// In the order of SceneBuilder::Key, then "template".
+constexpr std::string_view kObjectKeys[] = {"name",     "tag",      "layer", "active",
+                                            "position", "rotation", "scale", "components",
+                                            "children", "template"};
+constexpr int kTemplateKey = SceneBuilder::KeyCount;
 
-bool isObjectKey(const std::string& k) {
-    for (const char* key : kObjectKeys)
-        if (k == key) return true;
-    return false;
+// The key's place in kObjectKeys, -1 for a key an object does not have.
+int objectKey(const std::string& k) {
+    for (int i = 0; i <= kTemplateKey; ++i)
+        if (k == kObjectKeys[i]) return i;
+    return -1;
 }
 
 Vec3 readVec3(const nlohmann::json& v, const SceneBuilder& ctx, const char* what) {
@@ -107,7 +111,8 @@ void SceneBuilder::flatten(const nlohmann::json& object, int parent, const std::
     place_ = place;
     if (!object.is_object()) fail("an object must be a JSON object");
     const nlohmann::json* json = &object;
-    const nlohmann::json* entry = nullptr;
+    bool placed = false;
+    Keys entryKeys{};
     if (auto t = object.find("template"); t != object.end()) {
         // A template placed in the scene: its object, with this entry's name and pose.
         if (!t->is_string()) fail("\"template\" must be a template name");
@@ -122,34 +127,39 @@ void SceneBuilder::flatten(const nlohmann::json& object, int parent, const std::
         }
         placing_.push_back(tmpl.name());
         for (auto& [k, v] : object.items()) {
-            (void)v;
             if (k == "template") continue;
-            if (k != "name" && k != "position" && k != "rotation" && k != "scale" &&
-                k != "active" && k != "tag" && k != "layer")
+            const int key = objectKey(k);
+            if (key < 0 || key == Components || key == Children)
                 fail(
                     "a template entry may only set name, tag, layer, active, position, "
                     "rotation and scale, not \"" +
                     k + "\"");
+            entryKeys[static_cast<size_t>(key)] = &v;
         }
         // The template's object, read through the entry: the entry's keys win.
-        entry = &object;
+        placed = true;
         json = &tmpl.object();
         // Its references stay inside this instance: ten placed creatures, ten health bars.
         scope = static_cast<int>(work_.size());
     }
+    // Where each key's value is, found once: building the object reads them from here.
+    Keys keys{};
     for (auto& [k, v] : json->items()) {
-        (void)v;
-        if (!isObjectKey(k)) fail("unknown key \"" + k + "\" on an object");
+        const int key = objectKey(k);
+        if (key < 0) fail("unknown key \"" + k + "\" on an object");
+        if (key != kTemplateKey) keys[static_cast<size_t>(key)] = &v;
     }
-    const nlohmann::json* name = value(json, entry, "name");
+    for (size_t key = 0; key < KeyCount; ++key)
+        if (entryKeys[key]) keys[key] = entryKeys[key];
+    const nlohmann::json* name = keys[Name];
     if (!name || !name->is_string()) fail("every object needs a \"name\" text");
     const std::string& nameText = name->get_ref<const std::string&>();
     std::string here;
     here.reserve(place.size() + nameText.size() + 4);
     here.append(place).append("(\"").append(nameText).append("\")");
     int index = static_cast<int>(work_.size());
-    work_.push_back({json, entry, parent, here, false, scope});
-    if (auto ch = json->find("children"); ch != json->end()) {
+    work_.push_back({keys, parent, here, false, scope});
+    if (const nlohmann::json* ch = keys[Children]) {
         if (!ch->is_array()) failAt(here, "\"children\" must be an array");
         std::string childPlace;
         for (size_t i = 0; i < ch->size(); ++i) {
@@ -157,7 +167,7 @@ void SceneBuilder::flatten(const nlohmann::json& object, int parent, const std::
             flatten((*ch)[i], index, childPlace, scope);
         }
     }
-    if (entry) placing_.pop_back();
+    if (placed) placing_.pop_back();
 }
 
 bool SceneBuilder::buildSome(size_t count) {
@@ -167,48 +177,39 @@ bool SceneBuilder::buildSome(size_t count) {
     return next_ >= work_.size();
 }
 
-const nlohmann::json* SceneBuilder::value(const nlohmann::json* object, const nlohmann::json* entry,
-                                          const char* key) {
-    if (entry)
-        if (auto it = entry->find(key); it != entry->end()) return &*it;
-    auto it = object->find(key);
-    return it == object->end() ? nullptr : &*it;
-}
-
 void SceneBuilder::build(const Work& w, size_t index) {
-    auto get = [&w](const char* key) { return value(w.json, w.entry, key); };
     place_ = w.place;
     scope_ = w.scope;
     SceneObject* parent = w.parent >= 0 ? made_[static_cast<size_t>(w.parent)] : nullptr;
     // An instance of a template is named after the template.
-    SceneObject& o = w.templateRoot
-                         ? target_.createObject(templateName_ + "(Clone)", parent)
-                         : target_.createObject(get("name")->get_ref<const std::string&>(), parent);
+    SceneObject& o =
+        w.templateRoot ? target_.createObject(templateName_ + "(Clone)", parent)
+                       : target_.createObject(w.keys[Name]->get_ref<const std::string&>(), parent);
     made_[index] = &o;
     created_.push_back(&o);
 
-    if (auto v = get("tag")) {
+    if (auto v = w.keys[Tag]) {
         if (!v->is_string()) fail("\"tag\" must be a text");
         o.setTag(v->get<std::string>());
     }
-    if (auto v = get("layer")) {
+    if (auto v = w.keys[Layer]) {
         if (!v->is_number_integer() || v->get<int>() < 0 || v->get<int>() > 31)
             fail("\"layer\" must be a whole number from 0 to 31");
         o.setLayer(v->get<int>());
     }
-    if (auto v = get("active")) {
+    if (auto v = w.keys[Active]) {
         if (!v->is_boolean()) fail("\"active\" must be true or false");
         o.active_ = v->get<bool>();
         o.refreshActive();
     }
-    if (auto v = get("position")) o.localPosition_ = readVec3(*v, *this, "position");
-    if (auto v = get("rotation")) o.localRotation_ = readRotation(*v, *this);
-    if (auto v = get("scale")) o.localScale_ = readVec3(*v, *this, "scale");
+    if (auto v = w.keys[Position]) o.localPosition_ = readVec3(*v, *this, "position");
+    if (auto v = w.keys[Rotation]) o.localRotation_ = readRotation(*v, *this);
+    if (auto v = w.keys[Scale]) o.localScale_ = readVec3(*v, *this, "scale");
     if (w.templateRoot) {
         o.localPosition_ = templatePosition_;
         o.localRotation_ = templateRotation_;
     }
-    if (auto comps = get("components")) {
+    if (const nlohmann::json* comps = w.keys[Components]) {
         if (!comps->is_array()) fail("\"components\" must be an array");
         for (size_t i = 0; i < comps->size(); ++i)
             readComponent(o, (*comps)[i], w.place, i);

@@ -2,6 +2,7 @@
 // Builds scene objects from scene and template files, through the registry. Scene loads
 // run it in stages spread over frames: parse, then create the objects in batches, then
 // resolve references. Every problem becomes one LoadError naming the file and the place.
+#include <array>
 #include <functional>
 #include <memory>
 #include <nlohmann/json.hpp>
@@ -53,11 +54,25 @@ public:
     // Parses JSON text; throws LoadError with the line and column.
     static nlohmann::json parseJson(const std::string& text, const std::string& file);
 
+    // The keys of an object in a file.
+    enum Key {
+        Name,
+        Tag,
+        Layer,
+        Active,
+        Position,
+        Rotation,
+        Scale,
+        Components,
+        Children,
+        KeyCount
+    };
+
 private:
+    using Keys = std::array<const nlohmann::json*, KeyCount>;  // nullptr: not given
     struct Work {
-        const nlohmann::json* json;
-        const nlohmann::json* entry;  // the scene's entry placing a template: its keys win
-        int parent;                   // index into work_, -1 for a root
+        Keys keys;   // a placed template's: its entry's values over the template's own
+        int parent;  // index into work_, -1 for a root
         std::string place;
         bool templateRoot = false;  // placed by the template's pose arguments
         int scope = -1;             // work index of the placed template instance it belongs to
@@ -69,9 +84,6 @@ private:
     };
     void flatten(const nlohmann::json& object, int parent, const std::string& place, int scope);
     void build(const Work& w, size_t index);
-    // An object's key: the placing entry's, else the object's own; nullptr when neither has it.
-    static const nlohmann::json* value(const nlohmann::json* object, const nlohmann::json* entry,
-                                       const char* key);
     void readComponent(SceneObject& object, const nlohmann::json& c, const std::string& objectPlace,
                        size_t index);
 
