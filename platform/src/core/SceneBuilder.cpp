@@ -211,6 +211,7 @@ void SceneBuilder::build(const Work& w, size_t index) {
     }
     if (const nlohmann::json* comps = w.keys[Components]) {
         if (!comps->is_array()) fail("\"components\" must be an array");
+        o.components_.reserve(comps->size());
         for (size_t i = 0; i < comps->size(); ++i)
             readComponent(o, (*comps)[i], w.place, i);
     }
