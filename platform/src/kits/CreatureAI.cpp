@@ -169,6 +169,13 @@ void CreatureAI::onDestroyed() {
     auto& m = gCrowd.members;
     m.erase(std::remove(m.begin(), m.end(), this), m.end());
     gCrowd.playerLooked = false;
+    // The last creature gone (a scene or an engine torn down): nothing found this frame is
+    // kept, since a later engine may put its scene and player at the same addresses.
+    if (m.empty()) {
+        gCrowd.scene = nullptr;
+        gCrowd.player = nullptr;
+        gCrowd.capsuleOwner = nullptr;
+    }
 }
 
 SceneObject* CreatureAI::target() const {
