@@ -3,10 +3,15 @@
 # each seed of SOAK_SEEDS (default 1 2 3), with the simulated ad service's faults on (no fill,
 # late and duplicate events, failed shows), on each binary of SOAK_BINARIES (default the asan
 # build, then the release build). At every "autoplay: level N cleared" line the harness reads
-# the game's VmRSS. A run passes with no sanitizer report, no leak at exit, every level cleared
-# (a lost level the bot plays again; giving up on one after 5 failures in a row ends the run
-# with a note), and (from 40 levels on) RSS growth from level 20 to the end under 2 %. A bot
-# that clears no level for SOAK_STALL seconds (default 120) is stopped and reported.
+# the game's VmRSS. After each long run a control run of the same binary, scene and seed plays
+# only its last 20 levels (half of a run under 40), its store preset to the level it starts at,
+# so both end on the same level with the same crowd. A run passes with no sanitizer report, no
+# leak at exit, every level cleared in both (a lost level the bot plays again; giving up on one
+# after 5 failures in a row ends the run with a note), both ending on the same level and kill
+# target, and (from 40 levels on) RSS at the end of the long run under 2 % above the control
+# run's: memory that grows with levels played. RSS growth from level 20 to the end is printed
+# too; it also follows the level's crowd. A bot that clears no level for SOAK_STALL seconds
+# (default 120) is stopped and reported.
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 levels=${SOAK_LEVELS:-200}
@@ -31,7 +36,92 @@ cat >"$work/faults.txt" <<'FAULTS'
 0 ads applovin show_outcome failed
 FAULTS
 
-rssMiB() { awk '/^VmRSS:/ { printf "%.1f", $2 / 1024 }' "/proc/$1/status" 2>/dev/null || echo 0; }
+# RSS in KiB: the figures are worked out from these, printed in MiB.
+rssKiB() { awk '/^VmRSS:/ { print $2 }' "/proc/$1/status" 2>/dev/null || echo 0; }
+mib() { [ -n "$1" ] && awk -v k="$1" 'BEGIN { printf "%.1f", k / 1024 }' || echo "?"; }
+
+# Plays one run: the bot clears $2 levels plus one from the store $1 with the scenario $3 (the
+# faults, and for a control run the level it starts at), reading RSS at every cleared level.
+# Sets cleared, lastFrame, reports, rssBase (at level $4), rssEnd (at level $2), stalled, rc, wall.
+playRun() {
+    local store=$1 count=$2 scenario=$3 at=$4 got line pid start progressAt
+    rm -f "$store"*
+    mkfifo "$work/err"
+    start=$(date +%s%N)
+    "$bin" --headless --store "$store" --start-scene "$scene" \
+        --static LevelsController.levelNo=1 --autoplay="$((count + 1))" --frames 100000000 \
+        --seed "$seed" --scenario "$scenario" >"$work/summary.json" 2>"$work/err" &
+    pid=$!
+    cleared=0 frames=0 lastFrame=0 reports=0 rssBase="" rssEnd="" stalled="" rc=0
+    : >"$work/stderr.txt"
+    progressAt=$SECONDS
+    while true; do
+        got=0
+        IFS= read -r -t "$stall" line || got=$?
+        if [ "$got" -ne 0 ]; then
+            # Over 128: no line for $stall seconds, a bot that stopped clearing levels.
+            if [ "$got" -gt 128 ]; then
+                stalled=1
+                kill -9 "$pid" 2>/dev/null || true
+            fi
+            break
+        fi
+        echo "$line" >>"$work/stderr.txt"
+        if [ $((SECONDS - progressAt)) -gt "$stall" ]; then
+            stalled=1
+            kill -9 "$pid" 2>/dev/null || true
+            break
+        fi
+        case "$line" in
+            "autoplay: level "*" cleared at frame "*)
+                read -r _ _ cleared _ _ _ frames <<<"$line"
+                # The end is sampled at the last counted level: the bot plays one more, so
+                # the process is still running then and exits on its own after it.
+                progressAt=$SECONDS
+                if [ "$cleared" -le "$count" ]; then
+                    rssEnd=$(rssKiB "$pid") lastFrame=$frames
+                    [ "$cleared" -eq "$at" ] && rssBase=$rssEnd
+                fi
+                ;;
+            *"ERROR: AddressSanitizer"* | *"ERROR: LeakSanitizer"* | *"runtime error:"*)
+                reports=$((reports + 1)) ;;
+        esac
+    done <"$work/err"
+    wait "$pid" || rc=$?
+    rm -f "$work/err"
+    wall=$(( ($(date +%s%N) - start) / 1000000 ))
+}
+
+# A store key's integer value, empty when the key is missing.
+storeInt() { sqlite3 "$1" "SELECT value FROM prefs WHERE key = '$2' AND kind = 'int'" 2>/dev/null || true; }
+
+# Both campaigns keep the level in the store: the snow scenes their kill target
+# ("totalenemies"), label ("currlevel1") and place in the creature roster ("currentIndexEnimies"
+# of "totalEnimiesLenght"), Dry its kill target ("spawnenemy") and level ("levellevels"). The
+# scenario lines that put the store $1 (the end of a run) back by $2 levels.
+rewindLines() {
+    local key v len idx
+    for key in totalenemies currlevel1 spawnenemy levellevels; do
+        v=$(storeInt "$1" "$key")
+        [ -n "$v" ] && echo "0 store $key int $((v - $2))"
+    done
+    len=$(storeInt "$1" totalEnimiesLenght) idx=$(storeInt "$1" currentIndexEnimies)
+    if [ -n "$len" ] && [ "$len" -gt 0 ] && [ -n "$idx" ]; then
+        echo "0 store totalEnimiesLenght int $len"
+        echo "0 store currentIndexEnimies int $(( ((idx - $2) % len + len) % len ))"
+    fi
+}
+
+# The kill target and level a run's store ends on, for the log.
+levelOf() {
+    local t l
+    t=$(storeInt "$1" totalenemies) l=$(storeInt "$1" currlevel1)
+    [ -z "$t" ] && t=$(storeInt "$1" spawnenemy) l=$(storeInt "$1" levellevels)
+    echo "level ${l:-?} (kill target ${t:-?})"
+}
+
+# The control run plays the long run's last levels only: 20, half of a short run.
+control=$(( levels >= 40 ? 20 : (levels + 1) / 2 ))
 
 status=0
 for bin in "${binaries[@]}"; do
@@ -39,77 +129,58 @@ for bin in "${binaries[@]}"; do
     kind=$([[ $bin == *asan* ]] && echo "" || echo " (release)")
     for scene in "${scenes[@]}"; do
         for seed in $seeds; do
-            rm -f "$work"/prefs.db*
-            mkfifo "$work/err"
-            start=$(date +%s%N)
-            "$bin" --headless --store "$work/prefs.db" --start-scene "$scene" \
-                --static LevelsController.levelNo=1 --autoplay="$((levels + 1))" --frames 100000000 \
-                --seed "$seed" --scenario "$work/faults.txt" >"$work/summary.json" 2>"$work/err" &
-            pid=$!
-            cleared=0 frames=0 lastFrame=0 reports=0 rssBase="" rssEnd=""
-            : >"$work/stderr.txt"
-            stalled="" progressAt=$SECONDS
-            while true; do
-                got=0
-                IFS= read -r -t "$stall" line || got=$?
-                if [ "$got" -ne 0 ]; then
-                    # Over 128: no line for $stall seconds, a bot that stopped clearing levels.
-                    if [ "$got" -gt 128 ]; then
-                        stalled=1
-                        kill -9 "$pid" 2>/dev/null || true
-                    fi
-                    break
-                fi
-                echo "$line" >>"$work/stderr.txt"
-                if [ $((SECONDS - progressAt)) -gt "$stall" ]; then
-                    stalled=1
-                    kill -9 "$pid" 2>/dev/null || true
-                    break
-                fi
-                case "$line" in
-                    "autoplay: level "*" cleared at frame "*)
-                        read -r _ _ cleared _ _ _ frames <<<"$line"
-                        # The end is sampled at the last counted level: the bot plays one more, so
-                        # the process is still running then and exits on its own after it.
-                        progressAt=$SECONDS
-                        if [ "$cleared" -le "$levels" ]; then
-                            rssEnd=$(rssMiB "$pid") lastFrame=$frames
-                            [ "$cleared" -eq "$base" ] && rssBase=$rssEnd
-                        fi
-                        ;;
-                    *"ERROR: AddressSanitizer"* | *"ERROR: LeakSanitizer"* | *"runtime error:"*)
-                        reports=$((reports + 1)) ;;
-                esac
-            done <"$work/err"
-            rc=0
-            wait "$pid" || rc=$?
-            rm -f "$work/err"
-            wall=$(( ($(date +%s%N) - start) / 1000000 ))
-            growth=$( [ -n "$rssBase" ] && awk -v a="$rssBase" -v b="$rssEnd" 'BEGIN { printf "%.2f", (b - a) * 100 / a }' || echo "n/a")
-            counted=$(( cleared < levels ? cleared : levels ))
-            printf 'soak %s seed %s%s: %s levels, %s frames, %d.%d s, %s reports, RSS %s MiB at level %s, %s MiB at the end (%s %%)\n' \
-                "$scene" "$seed" "$kind" "$counted" "$lastFrame" $((wall / 1000)) $((wall % 1000 / 100)) \
-                "$reports" "${rssBase:-?}" "$base" "${rssEnd:-?}" "$growth"
-            bad=""
-            [ "$reports" -ne 0 ] && bad="sanitizer reports"
-            [ -n "$stalled" ] && bad="${bad:+$bad, }no level cleared for $stall s"
-            [ "$rc" -ne 0 ] && bad="${bad:+$bad, }exit code $rc"
+            playRun "$work/prefs.db" "$levels" "$work/faults.txt" "$base"
+            longCleared=$cleared longFrames=$lastFrame longReports=$reports longBase=$rssBase
+            longEnd=$rssEnd longStalled=$stalled longRc=$rc longWall=$wall
             failures=$(grep -o '"failures":[0-9]*' "$work/summary.json" | cut -d: -f2 || true)
-            [ "${failures:-0}" -gt 0 ] && echo "  note: the bot lost $failures attempts and played them again"
-            if grep -q '"gave_up":true' "$work/summary.json" && [ -z "$bad" ]; then
-                # The bot could not win a level: the run ends there, no fault of the program.
-                echo "  note: the bot gave up on level $((cleared + 1)); the run ended there"
-            elif [ "$cleared" -le "$levels" ]; then
-                bad="${bad:+$bad, }only $cleared of $((levels + 1)) levels cleared"
+            gaveUp=$(grep -q '"gave_up":true' "$work/summary.json" && echo 1 || true)
+            longTail=$(grep -v "^autoplay: level" "$work/stderr.txt" | tail -20 || true)
+            growth=$( [ -n "$longBase" ] && awk -v a="$longBase" -v b="$longEnd" 'BEGIN { printf "%.2f", (b - a) * 100 / a }' || echo "n/a")
+            counted=$(( longCleared < levels ? longCleared : levels ))
+
+            # The crowd a level brings is the level's, not the run's: a control run of the same
+            # binary, scene and seed starts at the long run's level L-19 (its kill target
+            # preset) and ends on the long run's last level. What the long run holds above it
+            # grew with the levels played.
+            bad="" controlled="n/a" controlEnd="" longLevel="" controlLevel=""
+            if [ "$longCleared" -gt "$levels" ]; then
+                { cat "$work/faults.txt"; rewindLines "$work/prefs.db" "$control"; } >"$work/control.txt"
+                longLevel=$(levelOf "$work/prefs.db")
+                playRun "$work/control.db" "$control" "$work/control.txt" 0
+                controlEnd=$rssEnd controlLevel=$(levelOf "$work/control.db")
+                [ -n "$controlEnd" ] && [ "$cleared" -gt "$control" ] &&
+                    controlled=$(awk -v a="$controlEnd" -v b="$longEnd" 'BEGIN { printf "%.2f", (b - a) * 100 / a }')
+                [ "$reports" -ne 0 ] && bad="sanitizer reports in the control run"
+                [ -n "$stalled" ] && bad="${bad:+$bad, }control run: no level cleared for $stall s"
+                [ "$rc" -ne 0 ] && bad="${bad:+$bad, }control run: exit code $rc"
+                [ "$cleared" -le "$control" ] && bad="${bad:+$bad, }control run: only $cleared of $((control + 1)) levels cleared"
+                [ "$controlLevel" != "$longLevel" ] &&
+                    bad="${bad:+$bad, }the control run ended on $controlLevel, the long run on $longLevel"
             fi
-            if [ "$levels" -ge 40 ] && [ -n "$rssBase" ] &&
-                awk -v g="$growth" 'BEGIN { exit !(g >= 2) }'; then
-                bad="${bad:+$bad, }RSS grew $growth %"
+
+            printf 'soak %s seed %s%s: %s levels, %s frames, %d.%d s, %s reports, RSS %s MiB at level %s, %s MiB at the end (%s %%); %s MiB at the end of %s levels from level %s (%s %%)\n' \
+                "$scene" "$seed" "$kind" "$counted" "$longFrames" $((longWall / 1000)) $((longWall % 1000 / 100)) \
+                "$((longReports + reports))" "$(mib "$longBase")" "$base" "$(mib "$longEnd")" "$growth" \
+                "$(mib "$controlEnd")" "$control" "$((levels - control + 1))" "$controlled"
+            [ -n "$longLevel" ] && echo "  last level played: $longLevel in the long run, ${controlLevel:-?} in the control run"
+            [ "$longReports" -ne 0 ] && bad="${bad:+$bad, }sanitizer reports"
+            [ -n "$longStalled" ] && bad="${bad:+$bad, }no level cleared for $stall s"
+            [ "$longRc" -ne 0 ] && bad="${bad:+$bad, }exit code $longRc"
+            [ "${failures:-0}" -gt 0 ] && echo "  note: the bot lost $failures attempts and played them again"
+            if [ -n "$gaveUp" ] && [ -z "$bad" ]; then
+                # The bot could not win a level: the run ends there, no fault of the program.
+                echo "  note: the bot gave up on level $((longCleared + 1)); the run ended there"
+            elif [ "$longCleared" -le "$levels" ]; then
+                bad="${bad:+$bad, }only $longCleared of $((levels + 1)) levels cleared"
+            fi
+            if [ "$levels" -ge 40 ] && [ "$controlled" != "n/a" ] &&
+                awk -v g="$controlled" 'BEGIN { exit !(g >= 2) }'; then
+                bad="${bad:+$bad, }RSS at the end $controlled % above the control run's"
             fi
             if [ -n "$bad" ]; then
                 status=1
                 echo "  finding: $bad; the game's last lines:" >&2
-                grep -v "^autoplay: level" "$work/stderr.txt" | tail -20 >&2 || true
+                echo "$longTail" >&2
             fi
         done
     done
