@@ -503,6 +503,53 @@ TEST_F(LiveWindow, WeaponShowsOverAWallCloseInFront) {
 
 // A creature's bar keeps one size on screen: right in front of the camera it is no slab over
 // the view, far off it is the same bar; inside 1.5 m it is not drawn.
+// Each kind draws all its copies at once, near to far, small round ones with a coarser mesh:
+// every copy still stands where it was put, in its own colour, among the others' copies.
+TEST_F(LiveWindow, EveryShapeNearAndFarShowsWhereItStandsInItsOwnColour) {
+    frame.widgets.clear();
+    frame.fog.enabled = false;
+    frame.camera.position = {0, 0, 0};
+    struct Case {
+        Primitive kind;
+        Vec3 at;
+        float size;
+        Colour colour;
+    };
+    // A near row (large on the view) and a far row above it (a dozen pixels across).
+    const Case cases[] = {
+        {Primitive::Box, {-1.8f, -0.6f, 4}, 0.8f, {1, 0, 0, 1}},
+        {Primitive::Sphere, {-0.6f, -0.6f, 4}, 0.8f, {0, 1, 0, 1}},
+        {Primitive::Capsule, {0.6f, -0.6f, 4}, 0.4f, {0, 0, 1, 1}},
+        {Primitive::Cylinder, {1.8f, -0.6f, 4}, 0.8f, {1, 1, 0, 1}},
+        {Primitive::Sphere, {-6, 3, 30}, 1.2f, {1, 0, 1, 1}},
+        {Primitive::Capsule, {-2, 3, 30}, 0.8f, {0, 1, 1, 1}},
+        {Primitive::Cylinder, {2, 3, 30}, 1.2f, {1, 0.5f, 0, 1}},
+        {Primitive::Sphere, {6, 3, 30}, 1.2f, {1, 1, 1, 1}},
+    };
+    for (const Case& c : cases) {
+        MeshDraw d;
+        d.kind = c.kind;
+        d.position = c.at;
+        d.scale = {c.size, c.size, c.size};
+        d.colour = c.colour;
+        d.unlit = true;
+        frame.meshes.push_back(d);
+    }
+    Image image;
+    ASSERT_TRUE(shoot("shapes.png", false, image));
+    for (const Case& c : cases) {
+        auto s = projectToScreen(frame.camera, c.at, 640, 480);
+        ASSERT_TRUE(s);
+        const int x = static_cast<int>(s->x), y = static_cast<int>(s->y);
+        auto same = [&](int r, int g, int b) {
+            return std::abs(r - c.colour.r * 255) < 12 && std::abs(g - c.colour.g * 255) < 12 &&
+                   std::abs(b - c.colour.b * 255) < 12;
+        };
+        EXPECT_GE(image.count(x - 2, y - 2, x + 3, y + 3, same), 20)
+            << "kind " << static_cast<int>(c.kind) << " at " << x << "," << y;
+    }
+}
+
 TEST_F(LiveWindow, HealthBarsKeepOneSizeAndHideUpClose) {
     frame.widgets.clear();
     frame.fog.enabled = false;
