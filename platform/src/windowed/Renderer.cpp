@@ -434,6 +434,17 @@ void fill(float rows[3][4], float normals[3][3], const Mat4& model) {
             normals[r][c] = cof[r][c] * sign;
 }
 
+// One copy of a mesh in a colour: its placement, and whether it glows in its own colour.
+template <class Copy>
+void place(Copy& copy, const Mat4& placement, const Colour& c, bool unlit) {
+    fill(copy.rows, copy.normals, placement);
+    copy.colour[0] = c.r;
+    copy.colour[1] = c.g;
+    copy.colour[2] = c.b;
+    copy.colour[3] = c.a;
+    copy.unlit = unlit ? 1.0f : 0.0f;
+}
+
 }  // namespace
 
 bool Renderer::addInstances(const MeshDraw& d, std::vector<Instance>& out, RenderStats& stats) {
@@ -449,13 +460,7 @@ bool Renderer::addInstances(const MeshDraw& d, std::vector<Instance>& out, Rende
         if (!model) return skip("unknown model \"" + d.model + "\"");
     }
     auto add = [&](const Mat4& placement, const Colour& c) {
-        Instance& i = out.emplace_back();
-        fill(i.rows, i.normals, placement);
-        i.colour[0] = c.r;
-        i.colour[1] = c.g;
-        i.colour[2] = c.b;
-        i.colour[3] = c.a;
-        i.unlit = d.unlit ? 1.0f : 0.0f;
+        place(out.emplace_back(), placement, c, d.unlit);
     };
     const Mat4 placement = Mat4::placement(d.position, d.rotation.normalized(), d.scale);
     if (!model) {
@@ -715,13 +720,7 @@ RenderStats Renderer::draw(const RenderFrame& frame, int width, int height) {
         Vec3 right = facing.right(), toCamera = -facing.forward();
         const float pixelScale = static_cast<float>(height) / 720.0f;
         auto addQuad = [&](const Mat4& placement, const Colour& c) {
-            Instance& i = instances_.emplace_back();
-            fill(i.rows, i.normals, placement);
-            i.colour[0] = c.r;
-            i.colour[1] = c.g;
-            i.colour[2] = c.b;
-            i.colour[3] = c.a;
-            i.unlit = 1;
+            place(instances_.emplace_back(), placement, c, true);
         };
         for (const HealthBar& b : frame.bars) {
             float along = dot(b.position - cam.position, facing.forward());
