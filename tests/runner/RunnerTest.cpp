@@ -97,14 +97,14 @@ TEST_F(RunnerTest, BadFlagsAndFilesExitWithTwo) {
                                           {"--headless", "--screenshot", "a.png", "--frames", "2"}})
         EXPECT_THROW(app::parseOptions(args), std::runtime_error)
             << args.front() << " " << args.back();
-    EXPECT_EQ(run({"--headless", "--scenario", path("missing.txt")}), 2);
+    EXPECT_EQ(run({"--headless", "--store", path("s.db"), "--scenario", path("missing.txt")}), 2);
     EXPECT_EQ(
         run({"--headless", "--store", path("s.db"), "--start-scene", "Nowhere", "--frames", "1"}),
         2);
     EXPECT_EQ(
         run({"--headless", "--store", path("s.db"), "--static", "No.such=1", "--frames", "1"}), 2);
     write("bad.txt", "x click \"A\"\n");
-    EXPECT_EQ(run({"--headless", "--scenario", path("bad.txt")}), 2);
+    EXPECT_EQ(run({"--headless", "--store", path("s.db"), "--scenario", path("bad.txt")}), 2);
 
     // Files and values that would otherwise be taken silently.
     write("empty-frame.txt", "\"\" click \"StartGame\"\n");
