@@ -125,12 +125,12 @@ void sortEvents(std::vector<ContactEvent>::iterator first,
 }  // namespace
 
 // Bullet's pools of contact manifolds and collision algorithms hold 4096 of each by default,
-// allocated and cleared when the world is made (most of a headless start); a level uses far
-// fewer, and Bullet takes more from the heap when a pool runs out.
+// every page of them written when the world is made, at each start; the busiest levels keep a
+// few at once, and Bullet takes more from the heap when a pool runs out.
 static btDefaultCollisionConstructionInfo poolSizes() {
     btDefaultCollisionConstructionInfo info;
-    info.m_defaultMaxPersistentManifoldPoolSize = 256;
-    info.m_defaultMaxCollisionAlgorithmPoolSize = 256;
+    info.m_defaultMaxPersistentManifoldPoolSize = 32;
+    info.m_defaultMaxCollisionAlgorithmPoolSize = 32;
     return info;
 }
 
