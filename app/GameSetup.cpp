@@ -25,6 +25,7 @@ namespace app {
 namespace {
 bool sameFolder(const std::string& a, const std::string& b) {
     if (a.empty() || b.empty()) return false;
+    if (a == b) return true;  // the usual case, without asking the file system
     std::error_code ea, eb;
     const auto pa = std::filesystem::weakly_canonical(a, ea);
     const auto pb = std::filesystem::weakly_canonical(b, eb);
