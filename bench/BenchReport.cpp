@@ -2,7 +2,6 @@
 
 #include <fcntl.h>
 #include <spawn.h>
-#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -28,10 +27,14 @@ std::string formatTime(double ns) {
 }
 
 ChildRun runChild(const std::string& program, const std::vector<std::string>& args,
-                  const std::vector<std::string>& extraEnv) {
+                  const std::vector<std::string>& extraEnv, bool measurePeak) {
     ChildRun run;
-    const std::string path = std::string(TARN_BUILD_DIR) + "/" + program;
+    const std::string build = TARN_BUILD_DIR;
+    const std::string programPath = build + "/" + program;
+    const std::string peakFile = build + "/bench-peak-rss-" + std::to_string(::getpid()) + ".txt";
+    const std::string path = measurePeak ? build + "/bench/tarnvale_peak_rss" : programPath;
     std::vector<std::string> argStore{path};
+    if (measurePeak) argStore.insert(argStore.end(), {peakFile, programPath});
     argStore.insert(argStore.end(), args.begin(), args.end());
     std::vector<char*> argv;
     for (auto& a : argStore)
@@ -58,13 +61,20 @@ ChildRun runChild(const std::string& program, const std::vector<std::string>& ar
         return run;
     }
     int status = 0;
-    rusage usage{};
-    if (wait4(pid, &status, 0, &usage) < 0) {
+    if (waitpid(pid, &status, 0) < 0) {
         run.error = path + ": lost its process";
         return run;
     }
     run.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    run.peakRssMb = static_cast<double>(usage.ru_maxrss) / 1024.0;  // ru_maxrss is in KiB
+    if (measurePeak) {
+        long kib = 0;
+        if (std::FILE* in = std::fopen(peakFile.c_str(), "r")) {
+            if (std::fscanf(in, "%ld", &kib) != 1) kib = 0;
+            std::fclose(in);
+        }
+        std::remove(peakFile.c_str());
+        run.peakRssMb = static_cast<double>(kib) / 1024.0;
+    }
     run.ok = WIFEXITED(status) && WEXITSTATUS(status) == 0;
     if (!run.ok)
         run.error = program + " exited with " +

@@ -14,12 +14,14 @@ std::string formatNumber(double v);
 struct ChildRun {
     bool ok = false;       // started and exited with 0
     double seconds = 0;    // from the spawn to the exit, on the wall clock
-    double peakRssMb = 0;  // the child's own peak resident memory
+    double peakRssMb = 0;  // the child's own peak resident memory, when asked for
     std::string error;
 };
 // Runs a program of the build folder (e.g. "tarnvale") with these arguments, its output to
-// /dev/null, with extra "NAME=VALUE" environment entries.
+// /dev/null, with extra "NAME=VALUE" environment entries. With measurePeak the program runs
+// under tarnvale_peak_rss, which reads its peak without this process's memory in it (one fork
+// more on the wall clock).
 ChildRun runChild(const std::string& program, const std::vector<std::string>& args,
-                  const std::vector<std::string>& extraEnv = {});
+                  const std::vector<std::string>& extraEnv = {}, bool measurePeak = false);
 
 }  // namespace bench

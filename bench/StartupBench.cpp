@@ -88,8 +88,10 @@ void BM_HeadlessLevelRun(benchmark::State& state) {
     double peak = 0;
     for (auto _ : state) {
         bench::ChildRun run = bench::runChild(
-            "tarnvale", {"--headless", "--frames", "600", "--store", (dir / "s.db").string(),
-                         "--start-scene", "snow green", "--static", "LevelsController.levelNo=10"});
+            "tarnvale",
+            {"--headless", "--frames", "600", "--store", (dir / "s.db").string(), "--start-scene",
+             "snow green", "--static", "LevelsController.levelNo=10"},
+            {}, true);
         if (!run.ok) {
             state.SkipWithError(run.error.c_str());
             break;

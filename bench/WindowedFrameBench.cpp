@@ -138,9 +138,11 @@ void BM_WindowedFirstFrame(benchmark::State& state) {
         }
         state.SetIterationTime(run.seconds);
     }
-    bench::ChildRun level = bench::runChild(
-        "tarnvale", {"--screenshot", shot, "--frames", "600", "--store", store, "--start-scene",
-                     "snow green", "--static", "LevelsController.levelNo=10"});
+    bench::ChildRun level =
+        bench::runChild("tarnvale",
+                        {"--screenshot", shot, "--frames", "600", "--store", store, "--start-scene",
+                         "snow green", "--static", "LevelsController.levelNo=10"},
+                        {}, true);
     if (level.ok) state.counters["peak_rss_mb"] = level.peakRssMb;
     fs::remove_all(dir);
 }
