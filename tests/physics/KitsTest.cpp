@@ -504,6 +504,38 @@ TEST_F(Crowds, ACreatureMadeDuringTheFrameIsKeptApartFromInThatFrame) {
     EXPECT_FLOAT_EQ(obj("Early")->position().x, -20);
 }
 
+// The grid keeps its cells from frame to frame and only moves the creatures that moved. Here
+// 60 pairs of still creatures, each pair 0.6 m apart along x and far from the others, are
+// carried off by other code between frames: every other pair each frame, 100 m at a time,
+// until the grid holds so many cells that it starts afresh. Both of every pair, carried or
+// left, give way to each other in every frame.
+TEST_F(Crowds, PairsCarriedFarByOtherCodeKeepPartingAsTheGridFillsAndStartsAfresh) {
+    constexpr int kCreatures = 120;
+    std::string scene = R"({"objects": [)";
+    for (int i = 0; i < kCreatures; ++i)
+        scene += std::string(i ? "," : "") + R"({"name": "C)" + std::to_string(i) +
+                 R"(", "position": [)" + std::to_string(10 * (i / 2) + 0.6f * (i % 2)) +
+                 R"(, 1, 0], "components": [{"type": "CreatureAI", "speed": 0}]})";
+    start(scene + "]}");
+    std::vector<eng::SceneObject*> c;
+    for (int i = 0; i < kCreatures; ++i)
+        c.push_back(obj("C" + std::to_string(i)));
+    for (int round = 0; round < 16; ++round) {
+        std::vector<float> x;
+        for (eng::SceneObject* o : c)
+            x.push_back(o->position().x);
+        frames(1);
+        for (int i = 0; i < kCreatures; ++i) {
+            const float moved = c[i]->position().x - x[i];
+            // The first of a pair gives way towards -x, the second towards +x.
+            EXPECT_GT(i % 2 ? moved : -moved, 1e-3f) << "C" << i << ", round " << round;
+        }
+        for (int i = 2 * (round % 2); i < kCreatures; i += 4)
+            for (int k = 0; k < 2; ++k)
+                c[i + k]->setPosition(c[i + k]->position() + eng::Vec3{0, 0, 100});
+    }
+}
+
 // A pack closing in from one side presses on its front row, but the parting pushes never
 // press one into the player's body, nearer than attackRange 2 from its capsule (radius 0.4
 // about the y axis).

@@ -1,11 +1,11 @@
 #include "eng/kits/CreatureAI.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstdint>
 #include <nlohmann/json.hpp>
 #include <string>
-#include <unordered_map>
 #include <vector>
 
 #include "eng/Collider.h"
@@ -35,6 +35,66 @@ constexpr float kReachSlack = 1e-3f;  // a chase that ends at the attack distanc
 // within the frame before a neighbour could miss it.
 constexpr float kCellSize = 2 * kPersonalSpace;
 
+// Cells are numbered by whole cell widths, clamped far below this; a creature at no finite
+// place gets a cell of its own that no search reaches.
+constexpr uint64_t kNowhere = (uint64_t{0x80000000u} << 32) | 0x80000000u;
+// A number no cell has (its widths lie beyond the clamp): an unused slot of the grid.
+constexpr uint64_t kNoCell = (uint64_t{0x40000000u} << 32) | 0x40000000u;
+
+// The grid's cells by number: every creature looks up the nine around it in every frame, so
+// a table whose slots a multiply and a shift find, where the standard map divides by a prime
+// on every look-up. Cells are only added; the crowd empties the table when it holds far more
+// than the crowd uses.
+class CellTable {
+public:
+    std::vector<CreatureAI*>* find(uint64_t cell) {
+        if (slots_.empty()) return nullptr;
+        for (size_t i = slotOf(cell);; i = (i + 1) & mask_) {
+            if (slots_[i].cell == cell) return &slots_[i].members;
+            if (slots_[i].cell == kNoCell) return nullptr;
+        }
+    }
+    std::vector<CreatureAI*>& operator[](uint64_t cell) {
+        if (std::vector<CreatureAI*>* found = find(cell)) return *found;
+        if (2 * (used_ + 1) > slots_.size()) grow();
+        size_t i = slotOf(cell);
+        while (slots_[i].cell != kNoCell)
+            i = (i + 1) & mask_;
+        slots_[i].cell = cell;
+        ++used_;
+        return slots_[i].members;
+    }
+    size_t size() const { return used_; }
+    void clear() {
+        slots_.clear();
+        used_ = 0;
+    }
+
+private:
+    struct Slot {
+        uint64_t cell = kNoCell;
+        std::vector<CreatureAI*> members;
+    };
+    size_t slotOf(uint64_t cell) const {
+        return static_cast<size_t>((cell * 0x9E3779B97F4A7C15ull) >> shift_);
+    }
+    void grow() {
+        std::vector<Slot> old;
+        old.swap(slots_);
+        const size_t n = old.empty() ? 64 : 2 * old.size();
+        slots_.resize(n);
+        mask_ = n - 1;
+        shift_ = 64 - std::countr_zero(n);
+        used_ = 0;
+        for (Slot& s : old)
+            if (s.cell != kNoCell) (*this)[s.cell].swap(s.members);
+    }
+    std::vector<Slot> slots_;
+    size_t used_ = 0;
+    size_t mask_ = 0;
+    int shift_ = 64;
+};
+
 // Every created creature in scene order, the grid of their cells, and the player they go for
 // (looked up once a frame). A creature made during a frame joins at once, so those after it
 // keep apart from it that same frame, as they did when every creature scanned the scene.
@@ -43,7 +103,7 @@ struct Crowd {
     const Scene* scene = nullptr;
     uint64_t frame = 0;
     bool gridBuilt = false;
-    std::unordered_map<uint64_t, std::vector<CreatureAI*>> cells;
+    CellTable cells;
     bool playerLooked = false;
     SceneObject* player = nullptr;
     // The capsule of the object last measured against (the player, every time), known by
@@ -63,15 +123,15 @@ struct Crowd {
 };
 Crowd gCrowd;
 
-// Cells are numbered by whole cell widths, clamped far below this; a creature at no finite
-// place gets a cell of its own that no search reaches.
-constexpr uint64_t kNowhere = (uint64_t{0x80000000u} << 32) | 0x80000000u;
-
 uint64_t cellOf(const Vec3& p) {
     if (!std::isfinite(p.x) || !std::isfinite(p.z)) return kNowhere;
+    // The whole cell widths below v, clamped: the clamp comes first (1e9 is a whole float,
+    // so it gives the same), which leaves a truncation that only negative fractions correct.
     auto axis = [](float v) {
-        return static_cast<uint32_t>(
-            static_cast<int32_t>(std::clamp(std::floor(v / kCellSize), -1e9f, 1e9f)));
+        const float widths = std::clamp(v / kCellSize, -1e9f, 1e9f);
+        int32_t whole = static_cast<int32_t>(widths);
+        if (widths < static_cast<float>(whole)) --whole;
+        return static_cast<uint32_t>(whole);
     };
     return (uint64_t{axis(p.x)} << 32) | axis(p.z);
 }
@@ -117,8 +177,7 @@ SceneObject* playerOf(Engine& engine) {
 }
 }  // namespace
 
-void CreatureAI::enterCell(uint64_t cell) {
-    if (inGrid_ && cell_ == cell) return;
+void CreatureAI::changeCell(uint64_t cell) {
     leaveCell();
     gCrowd.cells[cell].push_back(this);
     cell_ = cell;
@@ -128,25 +187,24 @@ void CreatureAI::enterCell(uint64_t cell) {
 void CreatureAI::leaveCell() {
     if (!inGrid_) return;
     inGrid_ = false;
-    auto it = gCrowd.cells.find(cell_);
-    if (it == gCrowd.cells.end()) return;
-    auto& v = it->second;
-    v.erase(std::remove(v.begin(), v.end(), this), v.end());
+    if (std::vector<CreatureAI*>* v = gCrowd.cells.find(cell_))
+        v->erase(std::remove(v->begin(), v->end(), this), v->end());
 }
 
-// The grid of this frame, filled on its first use.
+// The grid of this frame, brought up to date on its first use: creatures moved since they
+// were last put in a cell change cells, the others stay where they are.
 void CreatureAI::fillGrid() {
     Crowd& crowd = crowdOf(engine());
     if (crowd.gridBuilt) return;
     crowd.gridBuilt = true;
-    // Cells keep their storage from frame to frame; a crowd that wandered far starts afresh.
-    if (crowd.cells.size() > 4 * crowd.members.size() + 64) crowd.cells.clear();
-    for (auto& [key, list] : crowd.cells)
-        list.clear();
-    for (CreatureAI* c : crowd.members) {
-        c->inGrid_ = false;
-        c->enterCell(cellOf(c->object().position()));
+    // A crowd that wandered far starts afresh.
+    if (crowd.cells.size() > 4 * crowd.members.size() + 64) {
+        crowd.cells.clear();
+        for (CreatureAI* c : crowd.members)
+            c->inGrid_ = false;
     }
+    for (CreatureAI* c : crowd.members)
+        c->enterCell(cellOf(c->object().position()));
 }
 
 const std::vector<CreatureAI*>& CreatureAI::all() {
@@ -283,9 +341,10 @@ void CreatureAI::keepApart(float dt) {
         const auto cx = static_cast<uint32_t>(cell >> 32), cz = static_cast<uint32_t>(cell);
         for (uint32_t dx : {~0u, 0u, 1u})
             for (uint32_t dz : {~0u, 0u, 1u}) {
-                auto it = gCrowd.cells.find((uint64_t{cx + dx} << 32) | uint32_t(cz + dz));
-                if (it == gCrowd.cells.end()) continue;
-                for (const CreatureAI* other : it->second) {
+                const std::vector<CreatureAI*>* members =
+                    gCrowd.cells.find((uint64_t{cx + dx} << 32) | uint32_t(cz + dz));
+                if (!members) continue;
+                for (const CreatureAI* other : *members) {
                     if (other == this || other->dead() || !other->live()) continue;
                     Vec3 away = here - other->object().position();
                     if (!flying) away.y = 0;

@@ -69,7 +69,10 @@ private:
     void keepApart(float dt);
     // The crowd's grid (CreatureAI.cpp): this frame's cells, and moving between them.
     void fillGrid();
-    void enterCell(uint64_t cell);
+    void enterCell(uint64_t cell) {
+        if (!inGrid_ || cell_ != cell) changeCell(cell);
+    }
+    void changeCell(uint64_t cell);
     void leaveCell();
     void showDamageNumber(int amount);
     Routine dying();
