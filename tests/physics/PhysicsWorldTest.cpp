@@ -123,6 +123,20 @@ TEST_F(PhysicsWorldTest, BodiesRestingOnSomethingThatLeavesFallAgain) {
     EXPECT_LT(world.position(b).y, 0.5f);
 }
 
+// A static body moved a little keeps its broadphase box (which has room for such moves), but
+// a sleeping body resting on it still wakes and follows it down, step after step.
+TEST_F(PhysicsWorldTest, ABodyRestingOnAStaticBodyLoweredALittleFollowsItDown) {
+    BodyId platform = world.add(box({0, 0.9f, 0}, {1, 0.1f, 1}));
+    BodyId crate = world.add(box({0, 1.5f, 0}, {0.5f, 0.5f, 0.5f}, 1));
+    run(5.0f);  // long enough to fall asleep
+    ASSERT_NEAR(world.position(crate).y, 1.5f, 0.03f);
+    for (int i = 1; i <= 4; ++i) {
+        world.setPose(platform, {0, 0.9f - 0.05f * i, 0}, {});
+        run(3.0f);  // asleep again before the next
+        EXPECT_NEAR(world.position(crate).y, 1.5f - 0.05f * i, 0.03f) << "lowered " << i;
+    }
+}
+
 TEST_F(PhysicsWorldTest, KinematicPlatformMovedByPoseCarriesWhatStandsOnIt) {
     BodyDesc d = box({0, 0, 0}, {3, 0.25f, 3});
     d.kinematic = true;

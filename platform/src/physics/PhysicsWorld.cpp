@@ -270,13 +270,13 @@ struct PhysicsWorld::Impl {
     // The broadphase box of b after a move. Only static bodies get slack: Bullet sizes the
     // boxes of dynamic and kinematic bodies itself in every step. Queries and pairs test the
     // shapes themselves, so a larger box only lets the broadphase hand them a few more
-    // candidates.
-    void refreshBox(Body& b) {
+    // candidates. False when the box stayed as it was.
+    bool refreshBox(Body& b) {
         btRigidBody* rigid = b.rigid.get();
         btBroadphaseProxy* proxy = rigid->getBroadphaseHandle();
         if (b.dynamic || rigid->isKinematicObject() || !proxy) {
             world.updateSingleAabb(rigid);
-            return;
+            return true;
         }
         btVector3 lo, hi;
         rigid->getCollisionShape()->getAabb(rigid->getWorldTransform(), lo, hi);
@@ -288,14 +288,16 @@ struct PhysicsWorld::Impl {
         if (proxy->m_aabbMin.x() <= lo.x() && proxy->m_aabbMin.y() <= lo.y() &&
             proxy->m_aabbMin.z() <= lo.z() && hi.x() <= proxy->m_aabbMax.x() &&
             hi.y() <= proxy->m_aabbMax.y() && hi.z() <= proxy->m_aabbMax.z())
-            return;
+            return false;
         const btVector3 slack(kMovedStaticSlack, kMovedStaticSlack, kMovedStaticSlack);
         broadphase.setAabb(proxy, lo - slack, hi + slack, &dispatcher);
+        return true;
     }
 
     // Wakes the dynamic bodies near b, so that bodies resting on something that moves or
-    // goes away do not sleep in mid-air.
-    void wakeAround(const Body& b) {
+    // goes away do not sleep in mid-air. True when no dynamic body is near its broadphase
+    // box, which holds while that box stays as it is.
+    bool wakeAround(const Body& b) {
         struct Waker : btBroadphaseAabbCallback {
             bool process(const btBroadphaseProxy* proxy) override {
                 auto* obj = static_cast<btCollisionObject*>(proxy->m_clientObject);
@@ -308,13 +310,14 @@ struct PhysicsWorld::Impl {
         const btVector3 pad(0.05f, 0.05f, 0.05f);
         if (const btBroadphaseProxy* proxy = b.rigid->getBroadphaseHandle();
             proxy && !dynamicBodyNear(proxy->m_aabbMin - pad, proxy->m_aabbMax + pad))
-            return;
+            return true;
         btVector3 lo, hi;
         b.rigid->getCollisionShape()->getAabb(b.rigid->getWorldTransform(), lo, hi);
         lo -= pad;
         hi += pad;
-        if (!dynamicBodyNear(lo, hi)) return;  // the search would wake nothing
+        if (!dynamicBodyNear(lo, hi)) return false;  // the search would wake nothing
         broadphase.aabbTest(lo, hi, waker);
+        return false;
     }
 
     // Whether the broadphase could list a dynamic body in the box. Its tree keeps each body
@@ -568,7 +571,9 @@ void PhysicsWorld::setPose(BodyId id, Vec3 position, Quat rotation) {
         b->rigid->setInterpolationWorldTransform(t);
         return;
     }
-    if (!b->dynamic) impl_->wakeAround(*b);
+    // Around where it was, then where it is; a move within its broadphase box with nothing
+    // near that box leaves nothing to wake at either end.
+    const bool clearBefore = !b->dynamic && impl_->wakeAround(*b);
     if (b->rigid->isKinematicObject() && !b->moved) {
         b->moved = true;
         impl_->movedBodies.push_back(b);
@@ -576,10 +581,10 @@ void PhysicsWorld::setPose(BodyId id, Vec3 position, Quat rotation) {
     }
     b->rigid->setWorldTransform(t);
     if (!b->rigid->isKinematicObject()) b->rigid->setInterpolationWorldTransform(t);
-    impl_->refreshBox(*b);
+    const bool boxMoved = impl_->refreshBox(*b);
     if (b->dynamic)
         b->rigid->activate(true);
-    else
+    else if (!clearBefore || boxMoved)
         impl_->wakeAround(*b);
 }
 
