@@ -57,6 +57,9 @@ struct Quat {
     static Quat axisAngle(const Vec3& axis, float degrees) {
         Vec3 a = axis.normalized();
         float h = degrees * kDegToRad * 0.5f;
+        // No turn (most pitches and rolls) needs no sine: it is the angle itself, sign and
+        // all, and the cosine is 1.
+        if (h == 0) return {a.x * h, a.y * h, a.z * h, 1};
         float s = std::sin(h);
         return {a.x * s, a.y * s, a.z * s, std::cos(h)};
     }
