@@ -1,5 +1,6 @@
 // The kits in a small arena: a player with camera and weapons, and creatures.
 #include "EngineFixture.h"
+#include "eng/Collider.h"
 #include "eng/Text.h"
 #include "eng/kits/CameraLook.h"
 #include "eng/kits/CreatureAI.h"
@@ -236,6 +237,25 @@ TEST_F(Kits, CreaturesStopAtTheirAttackDistanceFromThePlayersCapsuleAndBiteThere
         }
         TearDown();
     }
+}
+
+// A creature measures to the player's capsule as it is now: shrunk to radius 0.1 and moved
+// 0.5 m back by code while the player stands still (no player kit moves it), it is closed in
+// on again.
+TEST_F(Kits, ACreatureMeasuresToThePlayersCapsuleAsCodeLastLeftIt) {
+    start(R"({"objects": [
+      {"name": "Player", "tag": "Player", "position": [0, 1, 0], "components": [
+        {"type": "CapsuleCollider", "radius": 0.4, "height": 2}]},
+      {"name": "Beast", "position": [0, 1, 4.5], "components": [
+        {"type": "CreatureAI", "attackRange": 2}]}]})");
+    frames(120);
+    ASSERT_NEAR(obj("Beast")->position().z, 0.4f + 2, 0.01f);
+    auto* capsule = comp<eng::CapsuleCollider>("Player");
+    capsule->radius = 0.1f;
+    capsule->center = {0, 0, -0.5f};
+    frames(60);
+    EXPECT_NEAR(obj("Beast")->position().z, -0.5f + 0.1f + 2, 0.01f);
+    EXPECT_EQ(beast().state(), CreatureAI::State::Attack);
 }
 
 // --- the player ------------------------------------------------------------------------

@@ -4,6 +4,7 @@
 #include <bit>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
@@ -112,6 +113,21 @@ struct Crowd {
     uint32_t capsuleOwnerId = 0;
     size_t capsuleOwnerComponents = 0;
     const CapsuleCollider* capsule = nullptr;
+    // That capsule's axis in the world, worked out again only when its object's pose (the
+    // stamp covers its scale too) or the capsule's own fields changed.
+    struct Axis {
+        const SceneObject* owner = nullptr;
+        uint32_t ownerId = 0;
+        const CapsuleCollider* capsule = nullptr;
+        uint64_t pose = 0;
+        struct Fields {
+            Vec3 center;
+            float radius = 0, height = 0;
+        } fields;
+        Shape shape;
+        Vec3 centre, up;
+        float half = 0;  // of the straight part
+    } axis;
     // The neighbours within personal space of the creature being parted: reused by every
     // creature.
     struct Neighbour {
@@ -161,6 +177,28 @@ const CapsuleCollider* capsuleOf(Engine& engine, const SceneObject& o) {
         crowd.capsule = o.get<CapsuleCollider>();
     }
     return crowd.capsule;
+}
+
+// The axis of the capsule on o, as reachTo measures against it.
+const Crowd::Axis& axisOf(const SceneObject& o, const CapsuleCollider& capsule) {
+    Crowd::Axis& a = gCrowd.axis;
+    const uint64_t pose = o.poseStamp();
+    const Crowd::Axis::Fields fields{capsule.center, capsule.radius, capsule.height};
+    // The fields bit for bit: a zero's sign reaches the creatures' headings.
+    if (a.owner == &o && a.ownerId == o.id() && a.capsule == &capsule && a.pose == pose &&
+        std::memcmp(&a.fields, &fields, sizeof fields) == 0)
+        return a;
+    a.owner = &o;
+    a.ownerId = o.id();
+    a.capsule = &capsule;
+    a.pose = pose;
+    a.fields = fields;
+    a.shape = capsule.shape();
+    const Quat turn = o.rotation();
+    a.centre = o.position() + turn.rotate(capsule.center);
+    a.up = turn.up();
+    a.half = std::max(0.0f, a.shape.height / 2 - a.shape.radius);
+    return a;
 }
 
 // The first active object tagged "Player", looked up again only when the one found earlier
@@ -233,6 +271,7 @@ void CreatureAI::onDestroyed() {
         gCrowd.scene = nullptr;
         gCrowd.player = nullptr;
         gCrowd.capsuleOwner = nullptr;
+        gCrowd.axis.owner = nullptr;
     }
 }
 
@@ -301,18 +340,13 @@ CreatureAI::Reach CreatureAI::reachTo(const SceneObject& t) const {
         return {t.position(), to.length()};
     }
     // The capsule's axis in the world: its centre, and half the straight part each way.
-    const Shape shape = capsule->shape();
-    const Quat turn = t.rotation();
-    const Vec3 centre = t.position() + turn.rotate(capsule->center);
+    const Crowd::Axis& a = axisOf(t, *capsule);
     Vec3 nearest;
-    if (flying) {
-        const Vec3 axis = turn.up();
-        const float half = std::max(0.0f, shape.height / 2 - shape.radius);
-        nearest = centre + axis * std::clamp(dot(here - centre, axis), -half, half);
-    } else {
-        nearest = {centre.x, here.y, centre.z};  // ground creatures measure across the ground
-    }
-    return {nearest, distance(here, nearest) - shape.radius};
+    if (flying)
+        nearest = a.centre + a.up * std::clamp(dot(here - a.centre, a.up), -a.half, a.half);
+    else
+        nearest = {a.centre.x, here.y, a.centre.z};  // ground creatures measure across the ground
+    return {nearest, distance(here, nearest) - a.shape.radius};
 }
 
 void CreatureAI::moveToward(const Vec3& point, float step) {
