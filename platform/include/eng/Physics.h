@@ -14,8 +14,8 @@
 //        collision enter       -> onCollision
 //      A body that is removed (its collider destroyed) reports nothing more, not even its
 //      exits; a disabled collider's exits are delivered to the other side.
-#include <map>
 #include <optional>
+#include <utility>
 #include <vector>
 
 #include "eng/Engine.h"
@@ -88,11 +88,14 @@ private:
     static const Rigidbody* rigidbodyOf(Collider& collider);
     void makeBody(Collider& collider);
     void deliver(const ContactEvent& event);
+    std::vector<std::pair<BodyId, Collider*>>::const_iterator findCollider(BodyId body) const;
 
     Engine& engine_;
     PhysicsWorld world_;
-    std::map<BodyId, Collider*> colliders_;  // those with a body; ids grow, so in creation order
-    std::vector<ContactEvent> pending_;      // taken early, when a body was removed
+    // Those with a body, by id (ids grow, so in creation order): walked twice a frame, so a
+    // vector rather than a tree.
+    std::vector<std::pair<BodyId, Collider*>> colliders_;
+    std::vector<ContactEvent> pending_;  // taken early, when a body was removed
 };
 
 // Registers BoxCollider, SphereCollider, CapsuleCollider and Rigidbody.

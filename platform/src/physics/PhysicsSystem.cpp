@@ -57,13 +57,20 @@ PhysicsSystem& PhysicsSystem::of(Engine& engine) {
     throw std::logic_error("the engine runs no physics system");
 }
 
+std::vector<std::pair<BodyId, Collider*>>::const_iterator PhysicsSystem::findCollider(
+    BodyId body) const {
+    auto it = std::lower_bound(colliders_.begin(), colliders_.end(), body,
+                               [](const auto& entry, BodyId id) { return entry.first < id; });
+    return it != colliders_.end() && it->first == body ? it : colliders_.end();
+}
+
 SceneObject* PhysicsSystem::objectOf(BodyId body) const {
-    auto it = colliders_.find(body);
+    auto it = findCollider(body);
     return it == colliders_.end() ? nullptr : &it->second->object();
 }
 
 Collider* PhysicsSystem::colliderOf(BodyId body) const {
-    auto it = colliders_.find(body);
+    auto it = findCollider(body);
     return it == colliders_.end() ? nullptr : it->second;
 }
 
@@ -100,7 +107,11 @@ void PhysicsSystem::makeBody(Collider& c) {
         c.bodyEnabled_ = true;
         c.bodyLayer_ = d.layer;
         c.bodyPoseStamp_ = o.poseStamp();
-        colliders_[c.body_] = &c;
+        // The world's ids only grow, so this is the end.
+        colliders_.insert(
+            std::upper_bound(colliders_.begin(), colliders_.end(), c.body_,
+                             [](BodyId id, const auto& entry) { return id < entry.first; }),
+            {c.body_, &c});
     } catch (const std::invalid_argument& e) {
         engine_.logLine("physics: object \"" + o.name() + "\", " + c.typeName() +
                         ": no body: " + e.what());
@@ -136,7 +147,7 @@ void PhysicsSystem::colliderDestroyed(Collider& c) {
     BodyId id = c.body_;
     if (id == kNoBody) return;
     c.body_ = kNoBody;
-    colliders_.erase(id);
+    if (auto it = findCollider(id); it != colliders_.end()) colliders_.erase(it);
     world_.remove(id);
     // The removal reports the body's exits at once; a body that is gone reports nothing,
     // so those are dropped and the other events kept for the next delivery.
