@@ -73,7 +73,9 @@ struct Quat {
         Vec3 f = forward.normalized();
         if (f.length() == 0) return {};
         float yaw = std::atan2(f.x, f.z) * kRadToDeg;
-        float pitch = std::asin(std::fmax(-1.0f, std::fmin(1.0f, f.y))) * kRadToDeg;
+        // Level headings (most of them) have an arcsine of their own zero, sign and all.
+        float pitch = f.y == 0 ? f.y * kRadToDeg
+                               : std::asin(std::fmax(-1.0f, std::fmin(1.0f, f.y))) * kRadToDeg;
         return fromYawPitchRoll(yaw, pitch);
     }
 

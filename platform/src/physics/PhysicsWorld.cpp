@@ -561,8 +561,8 @@ void PhysicsWorld::setPose(BodyId id, Vec3 position, Quat rotation) {
     {  // as position(id) and rotation(id) give them
         const btTransform& now = b->rigid->getWorldTransform();
         const Quat turn = toEng(now.getRotation());
-        if (position == toEng(now.getOrigin()) - turn.rotate(b->centerOffset) &&
-            sameQuat(rotation, turn))
+        if (sameQuat(rotation, turn) &&
+            position == toEng(now.getOrigin()) - turn.rotate(b->centerOffset))
             return;
     }
     btTransform t = Impl::bodyTransform(*b, position, rotation.normalized());
