@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <map>
 #include <stdexcept>
 #include <vector>
 
@@ -213,6 +214,39 @@ TEST_F(PhysicsWorldTest, DisablingOrRemovingATouchingBodyReportsTheExitAtOnce) {
     events = world.takeEvents();
     ASSERT_EQ(events.size(), 1u);
     EXPECT_EQ(events[0].kind, Kind::CollisionEnter);
+}
+
+// A few landings or many (a heap of debris), the later crates from lower down so that they
+// land first: each crate's landing is reported once, and the ground leaving reports every
+// exit at once, in id order.
+TEST_F(PhysicsWorldTest, EveryLandingOfACrowdIsReportedOnceAndEveryExitWhenTheGroundGoes) {
+    for (int crates : {3, 40}) {
+        PhysicsWorld w;
+        BodyId ground = w.add(box({0, -0.5f, 0}, {50, 0.5f, 50}));
+        std::vector<BodyId> ids;
+        for (int i = 0; i < crates; ++i)
+            ids.push_back(w.add(
+                box({2.0f * (i % 8), 0.6f + 0.05f * i, 2.0f * (i / 8)}, {0.5f, 0.5f, 0.5f}, 1)));
+        std::map<BodyId, int> landings;
+        for (int i = 0; i < 120; ++i) {
+            w.step(kFrame);
+            for (const ContactEvent& e : w.takeEvents()) {
+                EXPECT_EQ(e.kind, Kind::CollisionEnter) << crates;
+                EXPECT_EQ(e.a, ground) << crates;
+                ++landings[e.b];
+            }
+        }
+        ASSERT_EQ(landings.size(), ids.size()) << crates;
+        for (BodyId id : ids)
+            EXPECT_EQ(landings[id], 1) << crates << " crates, body " << id;
+        w.setEnabled(ground, false);
+        const std::vector<ContactEvent> exits = w.takeEvents();
+        ASSERT_EQ(exits.size(), ids.size()) << crates;
+        for (size_t i = 0; i < ids.size(); ++i) {
+            EXPECT_EQ(exits[i].kind, Kind::CollisionExit) << crates;
+            EXPECT_EQ(exits[i].b, ids[i]) << crates;
+        }
+    }
 }
 
 // --- Triggers -------------------------------------------------------------------------

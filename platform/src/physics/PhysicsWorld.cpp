@@ -97,7 +97,41 @@ void checkLayer(int layer, const char* where) {
 }
 
 using Pair = std::pair<BodyId, BodyId>;
-using PairMap = std::map<Pair, Vec3>;  // pair -> contact point
+// Pairs with their contact points, in pair order, each pair once: made again every substep,
+// so kept in vectors that keep their storage.
+struct PairPoint {
+    Pair pair;
+    Vec3 point;
+};
+using PairList = std::vector<PairPoint>;
+
+bool holds(const PairList& pairs, const Pair& pair) {
+    auto it = std::lower_bound(pairs.begin(), pairs.end(), pair,
+                               [](const PairPoint& p, const Pair& key) { return p.pair < key; });
+    return it != pairs.end() && it->pair == pair;
+}
+
+// Into pair order; of a pair given more than once, the last point stays. The lists are
+// mostly short and in order already: those get an insertion sort, stable and without the
+// buffer that a stable sort takes from the heap.
+void settle(PairList& pairs) {
+    auto before = [](const PairPoint& l, const PairPoint& r) { return l.pair < r.pair; };
+    if (pairs.size() > 32) {
+        std::stable_sort(pairs.begin(), pairs.end(), before);
+    } else {
+        for (size_t i = 1; i < pairs.size(); ++i)
+            for (size_t j = i; j > 0 && before(pairs[j], pairs[j - 1]); --j)
+                std::swap(pairs[j], pairs[j - 1]);
+    }
+    size_t kept = 0;
+    for (size_t i = 0; i < pairs.size(); ++i) {
+        if (kept > 0 && pairs[kept - 1].pair == pairs[i].pair)
+            pairs[kept - 1] = pairs[i];
+        else
+            pairs[kept++] = pairs[i];
+    }
+    pairs.resize(kept);
+}
 
 int eventRank(ContactEvent::Kind kind) {
     switch (kind) {
@@ -178,8 +212,9 @@ struct PhysicsWorld::Impl {
     std::vector<Body*> movedBodies;    // the kinematic ones moved since the last step
     BodyId nextId = 1;
     double accumulator = 0;
-    PairMap triggerPairs;    // (trigger, other)
-    PairMap collisionPairs;  // (smaller id, larger id)
+    PairList triggerPairs;                // (trigger, other)
+    PairList collisionPairs;              // (smaller id, larger id)
+    PairList triggersNow, collisionsNow;  // a substep's, before they replace those
     std::vector<ContactEvent> events;
     std::vector<ProbeMemo> spareMemo;  // storage handed from probe to probe
 
@@ -339,15 +374,13 @@ struct PhysicsWorld::Impl {
     // Reports at once the exits of every pair that b is part of.
     void dropPairsOf(BodyId id) {
         size_t first = events.size();
-        auto drop = [&](PairMap& pairs, ContactEvent::Kind kind) {
-            for (auto it = pairs.begin(); it != pairs.end();) {
-                if (it->first.first == id || it->first.second == id) {
-                    events.push_back({kind, it->first.first, it->first.second, it->second});
-                    it = pairs.erase(it);
-                } else {
-                    ++it;
-                }
-            }
+        auto drop = [&](PairList& pairs, ContactEvent::Kind kind) {
+            for (const PairPoint& p : pairs)
+                if (p.pair.first == id || p.pair.second == id)
+                    events.push_back({kind, p.pair.first, p.pair.second, p.point});
+            std::erase_if(pairs, [id](const PairPoint& p) {
+                return p.pair.first == id || p.pair.second == id;
+            });
         };
         drop(triggerPairs, ContactEvent::Kind::TriggerExit);
         drop(collisionPairs, ContactEvent::Kind::CollisionExit);
@@ -409,7 +442,9 @@ struct PhysicsWorld::Impl {
     };
 
     // The trigger overlaps and the touching body pairs as they are now.
-    void contactsNow(PairMap& triggers, PairMap& collisions) {
+    void contactsNow(PairList& triggers, PairList& collisions) {
+        triggers.clear();
+        collisions.clear();
         for (Body* trigger : triggerBodies) {
             Body& b = *trigger;
             const BodyId id = b.id;
@@ -432,7 +467,7 @@ struct PhysicsWorld::Impl {
             std::sort(probe.now.begin(), probe.now.end(),
                       [](const ProbeMemo& l, const ProbeMemo& r) { return l.other < r.other; });
             for (const ProbeMemo& m : probe.now)
-                if (m.hit) triggers[{id, m.other}] = m.point;
+                if (m.hit) triggers.push_back({{id, m.other}, m.point});
             b.probed = true;
             b.probedPose = pose;
             b.memo.swap(probe.now);
@@ -449,18 +484,23 @@ struct PhysicsWorld::Impl {
                 if (m->getContactPoint(p).getDistance() < m->getContactPoint(deepest).getDistance())
                     deepest = p;
             const btManifoldPoint& cp = m->getContactPoint(deepest);
-            if (!collisionPairs.count(key) && cp.getDistance() > kTouchDistance) continue;
-            collisions[key] = toEng((cp.getPositionWorldOnA() + cp.getPositionWorldOnB()) * 0.5f);
+            if (!holds(collisionPairs, key) && cp.getDistance() > kTouchDistance) continue;
+            collisions.push_back(
+                {key, toEng((cp.getPositionWorldOnA() + cp.getPositionWorldOnB()) * 0.5f)});
         }
+        settle(triggers);
+        settle(collisions);
     }
 
-    void reportChanges(PairMap& before, PairMap& now, ContactEvent::Kind exitKind,
+    void reportChanges(PairList& before, PairList& now, ContactEvent::Kind exitKind,
                        ContactEvent::Kind enterKind) {
-        for (auto& [key, point] : before)
-            if (!now.count(key)) events.push_back({exitKind, key.first, key.second, point});
-        for (auto& [key, point] : now)
-            if (!before.count(key)) events.push_back({enterKind, key.first, key.second, point});
-        before = std::move(now);
+        for (const PairPoint& p : before)
+            if (!holds(now, p.pair))
+                events.push_back({exitKind, p.pair.first, p.pair.second, p.point});
+        for (const PairPoint& p : now)
+            if (!holds(before, p.pair))
+                events.push_back({enterKind, p.pair.first, p.pair.second, p.point});
+        before.swap(now);
     }
 
     // A kinematic body jumps to its new pose but pushes what it meets with the velocity of
@@ -488,12 +528,11 @@ struct PhysicsWorld::Impl {
         // Bullet sizes the bounding boxes before its solver runs, and a body the solver
         // pushed may have left its box; queries and trigger probes need them as they are.
         world.updateAabbs();
-        PairMap triggers, collisions;
-        contactsNow(triggers, collisions);
+        contactsNow(triggersNow, collisionsNow);
         size_t first = events.size();
-        reportChanges(triggerPairs, triggers, ContactEvent::Kind::TriggerExit,
+        reportChanges(triggerPairs, triggersNow, ContactEvent::Kind::TriggerExit,
                       ContactEvent::Kind::TriggerEnter);
-        reportChanges(collisionPairs, collisions, ContactEvent::Kind::CollisionExit,
+        reportChanges(collisionPairs, collisionsNow, ContactEvent::Kind::CollisionExit,
                       ContactEvent::Kind::CollisionEnter);
         sortEvents(events.begin() + static_cast<std::ptrdiff_t>(first), events.end());
     }
