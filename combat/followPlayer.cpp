@@ -25,7 +25,11 @@ void followPlayer::onFrame() {
 
 void followPlayer::playClip(const std::string& clip) {
     if (clip.empty()) return;
-    if (auto* anim = object().get<eng::AnimationPlayer>()) anim->play(clip);
+    if (const size_t n = object().components().size(); n != componentsSeen_) {
+        anim_ = object().get<eng::AnimationPlayer>();
+        componentsSeen_ = n;
+    }
+    if (anim_) anim_->play(clip);
 }
 
 }  // namespace game
