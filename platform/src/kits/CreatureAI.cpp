@@ -371,6 +371,7 @@ void CreatureAI::keepApart(float dt) {
     // up as they always did.
     std::vector<Crowd::Neighbour>& near = gCrowd.near;
     near.clear();
+    const bool level = !flying;
     if (cell != kNowhere) {
         const auto cx = static_cast<uint32_t>(cell >> 32), cz = static_cast<uint32_t>(cell);
         for (uint32_t dx : {~0u, 0u, 1u})
@@ -379,12 +380,12 @@ void CreatureAI::keepApart(float dt) {
                     gCrowd.cells.find((uint64_t{cx + dx} << 32) | uint32_t(cz + dz));
                 if (!members) continue;
                 for (const CreatureAI* other : *members) {
-                    if (other == this || other->dead() || !other->live()) continue;
                     Vec3 away = here - other->object().position();
-                    if (!flying) away.y = 0;
-                    // Most are well beyond: no square root for them.
+                    if (level) away.y = 0;
+                    // Most are well beyond: no square root, nor a look at their state.
                     const float squared = away.x * away.x + away.y * away.y + away.z * away.z;
                     if (squared > kBeyondPersonalSpace) continue;
+                    if (other == this || other->dead() || !other->live()) continue;
                     const float d = std::sqrt(squared);  // as away.length()
                     if (!(d >= kPersonalSpace)) near.push_back({other->order(), away, d});
                 }
