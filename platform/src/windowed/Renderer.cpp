@@ -109,28 +109,34 @@ void main() {
 
 // The sky darkens from the horizon's colour to the zenith's with the height of the view's ray
 // through each row (the view does not roll in play). The frame is cleared to the horizon's
-// colour, and the sky is drawn after the opaque world at the far plane, as one rectangle from
-// the horizon's row up, so that only the pixels of the sky the world leaves uncovered pay for it.
+// colour, and the sky is drawn after the opaque world at the far plane, from the horizon's row
+// up, so that only the pixels of the sky the world leaves uncovered pay for it. Its colour is
+// worked out at the rows of a strip of thin bands and blended between them: within a band the
+// curve strays from a straight line by less than a shade, and a software rasteriser is spared a
+// ray to normalise at every pixel.
+constexpr int kSkyBands = 32;
 const char* kSkyVertexShader = R"(#version 330 core
 uniform vec3 uForward;
 uniform vec3 uUp;        // the camera's up, times the tangent of half the field of view
 uniform float uHorizonY;  // the horizon's height on the view, -1 (bottom) to 1 (top)
-out vec3 vRay;
+uniform float uBands;
+uniform vec3 uHorizon;
+uniform vec3 uZenith;
+out vec3 vColour;
 void main() {
-    vec2 corner = vec2(gl_VertexID % 2 == 0 ? -1.0 : 1.0, gl_VertexID < 2 ? uHorizonY : 1.0);
-    vRay = uForward + uUp * corner.y;
-    gl_Position = vec4(corner, 1.0, 1.0);
+    float y = mix(uHorizonY, 1.0, float(gl_VertexID / 2) / uBands);
+    vec3 ray = uForward + uUp * y;
+    float rise = clamp(normalize(ray).y, 0.0, 1.0);
+    vColour = mix(uHorizon, uZenith, rise * (2.0 - rise));
+    gl_Position = vec4(gl_VertexID % 2 == 0 ? -1.0 : 1.0, y, 1.0, 1.0);
 }
 )";
 
 const char* kSkyFragmentShader = R"(#version 330 core
-in vec3 vRay;
-uniform vec3 uHorizon;
-uniform vec3 uZenith;
+in vec3 vColour;
 out vec4 fragColour;
 void main() {
-    float rise = clamp(normalize(vRay).y, 0.0, 1.0);
-    fragColour = vec4(mix(uHorizon, uZenith, rise * (2.0 - rise)), 1.0);
+    fragColour = vec4(vColour, 1.0);
 }
 )";
 
@@ -320,7 +326,9 @@ bool Renderer::init(std::string& error) {
     uSkyHorizon_ = gl_.GetUniformLocation(skyProgram_, "uHorizon");
     uSkyZenith_ = gl_.GetUniformLocation(skyProgram_, "uZenith");
     uSkyHorizonY_ = gl_.GetUniformLocation(skyProgram_, "uHorizonY");
-    gl_.GenVertexArrays(1, &skyVao_);  // the sky's rectangle needs no vertex data
+    gl_.UseProgram(skyProgram_);
+    gl_.Uniform1f(gl_.GetUniformLocation(skyProgram_, "uBands"), kSkyBands);
+    gl_.GenVertexArrays(1, &skyVao_);  // the sky's strip needs no vertex data
     if (!link(kScreenVertexShader, kScreenFragmentShader, screenProgram_, error)) return false;
     gl_.GenVertexArrays(1, &screenVao_);
     gl_.BindVertexArray(screenVao_);
@@ -529,7 +537,7 @@ void Renderer::drawSky(const RenderFrame& frame, const Quat& facing, float sprea
     gl_.Uniform3f(uSkyHorizon_, frame.sky.r, frame.sky.g, frame.sky.b);
     gl_.Uniform3f(uSkyZenith_, frame.skyZenith.r, frame.skyZenith.g, frame.skyZenith.b);
     gl_.BindVertexArray(skyVao_);
-    gl_.DrawArrays(GL_TRIANGLE_STRIP, 0, 4);
+    gl_.DrawArrays(GL_TRIANGLE_STRIP, 0, 2 * (kSkyBands + 1));
 }
 
 void Renderer::drawScreenEffects(const ScreenEffects& fx) {
