@@ -312,9 +312,11 @@ protected:
 
     // Draws one frame (the widgets too when asked), saves it as `name` in the test output
     // folder and reads it back into `image`.
-    ::testing::AssertionResult shoot(const std::string& name, bool withWidgets, Image& image) {
+    ::testing::AssertionResult shoot(const std::string& name, bool withWidgets, Image& image,
+                                     RenderStats* stats = nullptr) {
         FrameInput in = window->poll();
-        renderer->draw(frame, in.windowWidth, in.windowHeight);
+        RenderStats drawn = renderer->draw(frame, in.windowWidth, in.windowHeight);
+        if (stats) *stats = drawn;
         if (withWidgets) widgets->draw(frame, window->events(), in);
         fs::path png = fs::path(TARN_TEST_OUTPUT_DIR) / name;
         std::string error;
@@ -548,6 +550,91 @@ TEST_F(LiveWindow, EveryShapeNearAndFarShowsWhereItStandsInItsOwnColour) {
         EXPECT_GE(image.count(x - 2, y - 2, x + 3, y + 3, same), 20)
             << "kind " << static_cast<int>(c.kind) << " at " << x << "," << y;
     }
+}
+
+// What lies wholly outside the view is left out before it is drawn; whatever reaches into the
+// view, however far its middle lies outside, still shows there.
+TEST_F(LiveWindow, ShapesAndBarsReachingIntoTheViewShowAndOnlyWhatLiesOutsideIsLeftOut) {
+    frame.widgets.clear();
+    frame.fog.enabled = false;
+    frame.camera.position = {0, 0, 0};
+    // At 5 m the view's left edge is 3.85 m to the left (640 x 480, 60 degrees high).
+    struct Case {
+        const char* what;
+        Primitive kind;
+        Vec3 at, scale;
+        float yawDeg;
+        Colour colour;
+        Vec3 seen;  // a point of it in view
+    };
+    const Case cases[] = {
+        {"a rod from behind the camera",
+         Primitive::Box,
+         {1, -0.5f, -4},
+         {0.2f, 0.2f, 12},
+         0,
+         {1, 0, 0, 1},
+         {1, -0.5f, 1.5f}},
+        {"the same rod turned along the view",
+         Primitive::Box,
+         {-1, -0.5f, -4},
+         {12, 0.2f, 0.2f},
+         90,
+         {0, 1, 0, 1},
+         {-1, -0.5f, 1.5f}},
+        {"a ball past the left edge",
+         Primitive::Sphere,
+         {-4.5f, 0.8f, 5},
+         {2, 2, 2},
+         0,
+         {0, 0, 1, 1},
+         {-3.75f, 0.8f, 5}},
+        {"a pillar past the top edge",
+         Primitive::Capsule,
+         {0.5f, 4.2f, 5},
+         {0.6f, 1.6f, 0.6f},
+         0,
+         {1, 1, 0, 1},
+         {0.5f, 2.75f, 5}},
+    };
+    for (const Case& c : cases) {
+        MeshDraw d;
+        d.kind = c.kind;
+        d.position = c.at;
+        d.rotation = Quat::axisAngle({0, 1, 0}, c.yawDeg);
+        d.scale = c.scale;
+        d.colour = c.colour;
+        d.unlit = true;
+        frame.meshes.push_back(d);
+    }
+    MeshDraw behind;  // wholly behind the camera
+    behind.position = {0, 0, -20};
+    frame.meshes.push_back(behind);
+    // A wide bar whose middle is 40 pixels past the right edge: its left end is in view.
+    HealthBar bar;
+    bar.position = {3.85f + 40 * 2 * 5 * std::tan(30 * kDegToRad) / 480, -1, 5};
+    bar.width = 200;  // pixels at 720 high: 133 here
+    bar.fillColour = {1, 0, 1, 1};
+    frame.bars.push_back(bar);
+
+    Image image;
+    RenderStats stats;
+    ASSERT_TRUE(shoot("reaching_into_view.png", false, image, &stats));
+    for (const Case& c : cases) {
+        auto s = projectToScreen(frame.camera, c.seen, 640, 480);
+        ASSERT_TRUE(s) << c.what;
+        const int x = static_cast<int>(s->x), y = static_cast<int>(s->y);
+        auto same = [&](int r, int g, int b) {
+            return std::abs(r - c.colour.r * 255) < 12 && std::abs(g - c.colour.g * 255) < 12 &&
+                   std::abs(b - c.colour.b * 255) < 12;
+        };
+        EXPECT_GE(image.count(x - 2, y - 2, x + 3, y + 3, same), 20)
+            << c.what << " at " << x << "," << y;
+    }
+    auto magenta = [](int r, int g, int b) { return r > 200 && g < 60 && b > 200; };
+    EXPECT_GT(image.count(600, 0, 640, 480, magenta), 60) << "the bar's end at the right edge";
+    EXPECT_EQ(stats.barsDrawn, 1);
+    EXPECT_EQ(stats.culled, 1) << "only the box behind the camera is left out";
 }
 
 TEST_F(LiveWindow, HealthBarsKeepOneSizeAndHideUpClose) {

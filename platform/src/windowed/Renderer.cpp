@@ -220,6 +220,15 @@ struct ScreenVertex {
 // The fade's rectangle and the four edges of a bite, two triangles each.
 constexpr int kScreenVertices = 5 * 6;
 
+// How far a copy's placement stretches the mesh along its most stretched axis.
+float largestAxis(const float rows[3][4]) {
+    float size = 0;
+    for (int c = 0; c < 3; ++c)
+        size = std::max(size, std::sqrt(rows[0][c] * rows[0][c] + rows[1][c] * rows[1][c] +
+                                        rows[2][c] * rows[2][c]));
+    return size;
+}
+
 Colour shaded(const Colour& c, float shade) {
     return {c.r * shade, c.g * shade, c.b * shade, c.a};
 }
@@ -402,6 +411,8 @@ Renderer::GpuMesh Renderer::upload(const MeshData& data) {
     }
     gl_.BindVertexArray(0);
     m.count = static_cast<GLsizei>(data.indices.size());
+    for (const MeshVertex& v : data.vertices)
+        m.radius = std::max(m.radius, v.position.length());
     return m;
 }
 
@@ -494,6 +505,17 @@ void Renderer::addBatch(std::vector<Batch>& batches, const GpuMesh& mesh, Look l
         }
     }
     batches.push_back({&mesh, look, first, count});
+}
+
+bool Renderer::inView(const Instance& copy, const GpuMesh& mesh, RenderStats& stats) const {
+    const float radius = mesh.radius * largestAxis(copy.rows);
+    for (const auto& p : viewPlanes_)
+        if (p[0] * copy.rows[0][3] + p[1] * copy.rows[1][3] + p[2] * copy.rows[2][3] + p[3] <
+            -radius) {
+            ++stats.culled;
+            return false;
+        }
+    return true;
 }
 
 void Renderer::drawBatches(const std::vector<Batch>& batches) {
@@ -607,6 +629,17 @@ RenderStats Renderer::draw(const RenderFrame& frame, int width, int height) {
                     Mat4::view(cam);
     Quat facing = cam.rotation.normalized();
     float spreadY = std::tan(cam.verticalFovDeg * kDegToRad * 0.5f);
+    // A point is in view when -w <= x, y, z <= w after the projection: each bound is a plane,
+    // the fourth row of the matrix plus or minus another.
+    for (int i = 0; i < 6; ++i) {
+        auto& p = viewPlanes_[static_cast<size_t>(i)];
+        const float sign = i % 2 == 0 ? 1.0f : -1.0f;
+        for (int c = 0; c < 4; ++c)
+            p[static_cast<size_t>(c)] = viewProj.at(3, c) + sign * viewProj.at(i / 2, c);
+        const float length = std::sqrt(p[0] * p[0] + p[1] * p[1] + p[2] * p[2]);
+        for (float& v : p)
+            v /= length;
+    }
 
     // Everything the frame draws is gathered first and goes to the GPU in one upload, each
     // pass's copies grouped by mesh kind so that a kind draws in one call.
@@ -627,11 +660,7 @@ RenderStats Renderer::draw(const RenderFrame& frame, int width, int height) {
         int mesh = static_cast<int>(kind);
         if (kind == Primitive::Sphere || kind == Primitive::Capsule ||
             kind == Primitive::Cylinder) {
-            float size = 0;
-            for (int c = 0; c < 3; ++c)
-                size = std::max(
-                    size, std::sqrt(i.rows[0][c] * i.rows[0][c] + i.rows[1][c] * i.rows[1][c] +
-                                    i.rows[2][c] * i.rows[2][c]));
+            const float size = largestAxis(i.rows);
             const Vec3 centre{i.rows[0][3], i.rows[1][3], i.rows[2][3]};
             const float away = std::max(distance(centre, cam.position), 1e-3f);
             if (size / away * pixelsPerUnit < kCoarsePixels) mesh += kKinds;
@@ -643,18 +672,18 @@ RenderStats Renderer::draw(const RenderFrame& frame, int width, int height) {
         const int from = static_cast<int>(scratch_.size());
         if (!addInstances(d, scratch_, stats)) continue;
         const float away = distance(d.position, cam.position);
+        auto sort = [&](Primitive kind, int at) {
+            const Instance& copy = scratch_[static_cast<size_t>(at)];
+            if (inView(copy, meshFor(kind), stats))
+                sorted_.push_back({bucketOf(kind, copy, d.textured), away, at, 1});
+        };
         if (d.kind != Primitive::Model) {
-            sorted_.push_back(
-                {bucketOf(d.kind, scratch_[static_cast<size_t>(from)], d.textured), away, from, 1});
+            sort(d.kind, from);
             continue;
         }
         const SimpleModel* model = SimpleModels::find(d.model);
-        for (size_t p = 0; p < model->parts.size(); ++p) {
-            const int at = from + static_cast<int>(p);
-            sorted_.push_back(
-                {bucketOf(model->parts[p].shape, scratch_[static_cast<size_t>(at)], d.textured),
-                 away, at, 1});
-        }
+        for (size_t p = 0; p < model->parts.size(); ++p)
+            sort(model->parts[p].shape, from + static_cast<int>(p));
     }
     std::array<float, 2 * kGroundBucket> nearest;
     nearest.fill(1e30f);
@@ -686,13 +715,18 @@ RenderStats Renderer::draw(const RenderFrame& frame, int width, int height) {
         const int from = first();
         if (!addInstances(d, instances_, stats)) return;
         const Look look = d.textured ? Look::Ground : Look::Lit;
+        auto add = [&](Primitive kind, int at) {
+            const GpuMesh& mesh = meshFor(kind);
+            if (inView(instances_[static_cast<size_t>(at)], mesh, stats))
+                addBatch(batches, mesh, look, at, 1);
+        };
         if (d.kind != Primitive::Model) {
-            addBatch(batches, meshFor(d.kind), look, from, 1);
+            add(d.kind, from);
             return;
         }
         const SimpleModel* model = SimpleModels::find(d.model);
         for (size_t p = 0; p < model->parts.size(); ++p)
-            addBatch(batches, meshFor(model->parts[p].shape), look, from + static_cast<int>(p), 1);
+            add(model->parts[p].shape, from + static_cast<int>(p));
     };
     for (const MeshDraw& d : frame.meshes)
         if (!d.inFront && d.colour.a < 1) addInOrder(d, seeThrough_);
@@ -716,6 +750,7 @@ RenderStats Renderer::draw(const RenderFrame& frame, int width, int height) {
             i.colour[0] = i.colour[1] = i.colour[2] = 0;
             i.colour[3] = std::clamp(s.strength, 0.0f, 1.0f) * near;
             i.unlit = 1;
+            if (!inView(i, disc_, stats)) instances_.pop_back();
         }
         addBatch(shadows_, disc_, Look::Blob, from, count(static_cast<size_t>(from)));
     }
@@ -741,6 +776,11 @@ RenderStats Renderer::draw(const RenderFrame& frame, int width, int height) {
             addQuad(
                 Mat4::placement(b.position, facing, {w + 2 * frameWidth, h + 2 * frameWidth, 1}),
                 b.backColour);
+            // The backing holds the filled part: when it is out of view, so is the bar.
+            if (!inView(instances_.back(), quad_, stats)) {
+                instances_.pop_back();
+                continue;
+            }
             if (filled > 0) {
                 Vec3 centre =
                     b.position + right * (-(1 - filled) * w * 0.5f) + toCamera * (0.002f * along);

@@ -18,6 +18,7 @@ struct RenderStats {
     int meshesDrawn = 0;
     int barsDrawn = 0;
     int skipped = 0;      // draws with an unknown model name or a zero scale
+    int culled = 0;       // copies of meshes, shadows and bars left out wholly outside the view
     std::string problem;  // the first reason a draw was skipped, empty when none
 };
 
@@ -38,6 +39,7 @@ private:
     struct GpuMesh {
         GLuint vao = 0, vbo = 0, ebo = 0;
         GLsizei count = 0;
+        float radius = 0;  // of the sphere round the mesh's origin that holds all its vertices
     };
     // One drawn copy of a mesh: where it goes, how its normals turn, its colour and look. The
     // copies of a frame go to the GPU together and each mesh kind draws its copies at once.
@@ -55,6 +57,9 @@ private:
         int first, count;
     };
     bool init(std::string& error);
+    // Whether a copy of `mesh` may show in the view of this frame: false only when the sphere
+    // round it lies wholly outside one of the view's planes. Counts the copies left out.
+    bool inView(const Instance& copy, const GpuMesh& mesh, RenderStats& stats) const;
     bool link(const char* vertex, const char* fragment, GLuint& program, std::string& error);
     GpuMesh upload(const struct MeshData& data);
     const GpuMesh& meshFor(Primitive kind) const;
@@ -87,6 +92,9 @@ private:
     GLuint screenProgram_ = 0, screenVao_ = 0, screenVbo_ = 0;
     GLuint groundTexture_ = 0;
     GLuint instanceVbo_ = 0;
+    // The view's six planes in the world of this frame (a, b, c, d, with a unit normal facing
+    // in): a point is inside when a x + b y + c z + d >= 0 for all of them.
+    std::array<std::array<float, 4>, 6> viewPlanes_{};
     size_t instanceCapacity_ = 0;  // copies the buffer holds
 
     // Kept from frame to frame so that drawing allocates nothing once the frames are alike.
