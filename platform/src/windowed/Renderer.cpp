@@ -209,10 +209,10 @@ std::vector<uint8_t> halved(const std::vector<uint8_t>& rgb, int size) {
 }
 
 // The kinds of built-in shapes with a mesh of their own, and where the ground's buckets of the
-// opaque pass start (after the fine and the coarse meshes of each kind).
+// opaque pass start (after the fine, the medium and the coarse meshes of each kind).
 constexpr int kKinds = 5;
 constexpr int kGroundBucket = 16;
-constexpr float kCoarsePixels = 40;
+constexpr float kCoarsePixels = 40, kMediumPixels = 70;
 
 struct ScreenVertex {
     float x, y, r, g, b, a;
@@ -253,6 +253,8 @@ Renderer::~Renderer() {
         gl_.DeleteVertexArrays(1, &m.vao);
     };
     for (GpuMesh& m : primitives_)
+        release(m);
+    for (GpuMesh& m : medium_)
         release(m);
     for (GpuMesh& m : coarse_)
         release(m);
@@ -374,8 +376,11 @@ bool Renderer::init(std::string& error) {
     gl_.GenBuffers(1, &instanceVbo_);
     for (int k = 0; k < static_cast<int>(primitives_.size()); ++k)
         primitives_[k] = upload(MeshData::of(static_cast<Primitive>(k)));
-    // Coarse round shapes for what is small on the view; a box and a plane are as coarse as
-    // they get.
+    // Medium and coarse round shapes for what is small on the view; a box and a plane are as
+    // coarse as they get.
+    medium_ = {upload(MeshData::box()), upload(MeshData::sphere(16, 10)),
+               upload(MeshData::capsule(16, 10)), upload(MeshData::cylinder(16)),
+               upload(MeshData::plane())};
     coarse_ = {upload(MeshData::box()), upload(MeshData::sphere(12, 8)),
                upload(MeshData::capsule(12, 8)), upload(MeshData::cylinder(12)),
                upload(MeshData::plane())};
@@ -653,8 +658,9 @@ RenderStats Renderer::draw(const RenderFrame& frame, int width, int height) {
     // the ground, behind everything on it, last. Kinds draw in the order of their nearest copy.
     scratch_.clear();
     sorted_.clear();
-    // A round shape small on the view draws with a coarse mesh of its kind: under about 40
-    // pixels across its outline strays from the fine one's by less than a pixel.
+    // A round shape small on the view draws with a coarser mesh of its kind: under about 40
+    // pixels across with 12 sides, under about 70 with 16, its outline strays from the fine
+    // one's by less than a pixel.
     const float pixelsPerUnit = static_cast<float>(height) / (2 * spreadY);
     auto bucketOf = [&](Primitive kind, const Instance& i, bool textured) {
         int mesh = static_cast<int>(kind);
@@ -663,7 +669,11 @@ RenderStats Renderer::draw(const RenderFrame& frame, int width, int height) {
             const float size = largestAxis(i.rows);
             const Vec3 centre{i.rows[0][3], i.rows[1][3], i.rows[2][3]};
             const float away = std::max(distance(centre, cam.position), 1e-3f);
-            if (size / away * pixelsPerUnit < kCoarsePixels) mesh += kKinds;
+            const float pixels = size / away * pixelsPerUnit;
+            if (pixels < kCoarsePixels)
+                mesh += 2 * kKinds;
+            else if (pixels < kMediumPixels)
+                mesh += kKinds;
         }
         return mesh + (textured ? kGroundBucket : 0);
     };
@@ -704,9 +714,8 @@ RenderStats Renderer::draw(const RenderFrame& frame, int width, int height) {
         const int at = first();
         instances_.push_back(scratch_[static_cast<size_t>(s.first)]);
         const int mesh = s.bucket % kGroundBucket;
-        addBatch(opaque_,
-                 mesh < kKinds ? primitives_[static_cast<size_t>(mesh)]
-                               : coarse_[static_cast<size_t>(mesh - kKinds)],
+        const std::array<GpuMesh, kKinds>* detail[] = {&primitives_, &medium_, &coarse_};
+        addBatch(opaque_, (*detail[mesh / kKinds])[static_cast<size_t>(mesh % kKinds)],
                  s.bucket >= kGroundBucket ? Look::Ground : Look::Lit, at, 1);
     }
 

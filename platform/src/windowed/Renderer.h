@@ -83,7 +83,8 @@ private:
     };
     std::array<LitProgram, 2> lit_{};
     std::array<GpuMesh, 5> primitives_{};  // indexed by Primitive, Model excluded
-    std::array<GpuMesh, 5> coarse_{};      // the same with fewer triangles
+    std::array<GpuMesh, 5> medium_{};      // the same with fewer triangles
+    std::array<GpuMesh, 5> coarse_{};      // and with fewer still
     GpuMesh quad_, disc_;
     GLuint blobProgram_ = 0;
     GLint uBlobViewProj_ = -1;
