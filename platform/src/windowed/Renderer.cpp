@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
+#include <utility>
 
 #include "MeshData.h"
 #include "SimpleModels.h"
@@ -141,21 +142,26 @@ void main() {
 )";
 
 // What the screen itself shows over the view: flat colours on the window's pixels, blended.
+// A pixel may take two alphas of one colour, as if blended twice: a + b - a b.
 const char* kScreenVertexShader = R"(#version 330 core
 layout(location = 0) in vec2 aPosition;  // -1..1 across the view
 layout(location = 1) in vec4 aColour;
+layout(location = 2) in float aSecondAlpha;
 out vec4 vColour;
+out float vSecondAlpha;
 void main() {
     vColour = aColour;
+    vSecondAlpha = aSecondAlpha;
     gl_Position = vec4(aPosition, 0.0, 1.0);
 }
 )";
 
 const char* kScreenFragmentShader = R"(#version 330 core
 in vec4 vColour;
+in float vSecondAlpha;
 out vec4 fragColour;
 void main() {
-    fragColour = vColour;
+    fragColour = vec4(vColour.rgb, vColour.a + vSecondAlpha - vColour.a * vSecondAlpha);
 }
 )";
 
@@ -215,10 +221,11 @@ constexpr int kGroundBucket = 16;
 constexpr float kCoarsePixels = 40, kMediumPixels = 70;
 
 struct ScreenVertex {
-    float x, y, r, g, b, a;
+    float x, y, r, g, b, a, secondAlpha;
 };
-// The fade's rectangle and the four edges of a bite, two triangles each.
-constexpr int kScreenVertices = 5 * 6;
+// The fade's rectangle and the eight pieces of a bite's edges around the middle, two triangles
+// each.
+constexpr int kScreenVertices = 9 * 6;
 
 // How far a copy's placement stretches the mesh along its most stretched axis.
 float largestAxis(const float rows[3][4]) {
@@ -353,6 +360,9 @@ bool Renderer::init(std::string& error) {
     gl_.EnableVertexAttribArray(1);
     gl_.VertexAttribPointer(1, 4, GL_FLOAT, GL_FALSE, sizeof(ScreenVertex),
                             reinterpret_cast<void*>(offsetof(ScreenVertex, r)));
+    gl_.EnableVertexAttribArray(2);
+    gl_.VertexAttribPointer(2, 1, GL_FLOAT, GL_FALSE, sizeof(ScreenVertex),
+                            reinterpret_cast<void*>(offsetof(ScreenVertex, secondAlpha)));
     gl_.BindVertexArray(0);
     gl_.BindBuffer(GL_ARRAY_BUFFER, 0);
     gl_.UseProgram(0);
@@ -570,50 +580,56 @@ void Renderer::drawSky(const RenderFrame& frame, const Quat& facing, float sprea
 void Renderer::drawScreenEffects(const ScreenEffects& fx) {
     std::array<ScreenVertex, kScreenVertices> v{};
     int n = 0;
-    // A rectangle from (x0, y0) to (x1, y1) in -1..1, y up, with a colour at each corner.
-    auto rect = [&](float x0, float y0, float x1, float y1, const Colour& c00, const Colour& c10,
-                    const Colour& c11, const Colour& c01) {
-        auto put = [&](float x, float y, const Colour& c) {
-            v[static_cast<size_t>(n++)] = {x, y, c.r, c.g, c.b, c.a};
+    // A rectangle from (x0, y0) to (x1, y1) in -1..1, y up; `alpha(x, y)` gives the two
+    // alphas at a corner.
+    auto rect = [&](float x0, float y0, float x1, float y1, const Colour& c, auto alpha) {
+        auto put = [&](float x, float y) {
+            const auto [a, second] = alpha(x, y);
+            v[static_cast<size_t>(n++)] = {x, y, c.r, c.g, c.b, a, second};
         };
-        put(x0, y0, c00);
-        put(x1, y0, c10);
-        put(x1, y1, c11);
-        put(x0, y0, c00);
-        put(x1, y1, c11);
-        put(x0, y1, c01);
+        put(x0, y0);
+        put(x1, y0);
+        put(x1, y1);
+        put(x0, y0);
+        put(x1, y1);
+        put(x0, y1);
     };
     if (fx.fade > 0) {
-        const Colour dark{0.12f, 0.0f, 0.0f, std::clamp(fx.fade, 0.0f, 1.0f) * 0.7f};
-        rect(-1, -1, 1, 1, dark, dark, dark, dark);
+        const Colour dark{0.12f, 0.0f, 0.0f, 1};
+        const float a = std::clamp(fx.fade, 0.0f, 1.0f) * 0.7f;
+        rect(-1, -1, 1, 1, dark, [&](float, float) { return std::pair{a, 0.0f}; });
     }
     if (fx.hurt > 0) {
         // Each edge glows red towards its middle; the side the bite came from glows most. A
-        // band reaches 22 % of the view's height (top, bottom) or width (sides) in.
+        // band reaches 22 % of the view's height (top, bottom) or width (sides) in. Where two
+        // bands meet in a corner they are drawn as one, with both alphas, so that no pixel
+        // blends twice.
         const float kSides[4] = {0, 90, 180, 270};  // top, right, bottom, left
         constexpr float kBand = 2 * 0.22f;
+        float edge[4];
         for (int side = 0; side < 4; ++side) {
             float weight = 0.55f;
             if (fx.hurtFromSide) {
                 float d = (fx.hurtFromDeg - kSides[side]) * kDegToRad;
                 weight = 0.3f + 0.9f * std::max(0.0f, std::cos(d));
             }
-            const Colour edge{0.85f, 0.0f, 0.0f, std::clamp(fx.hurt * weight, 0.0f, 0.9f)};
-            const Colour clear{0.85f, 0.0f, 0.0f, 0};
-            switch (side) {
-                case 0:
-                    rect(-1, 1 - kBand, 1, 1, clear, clear, edge, edge);
-                    break;
-                case 1:
-                    rect(1 - kBand, -1, 1, 1, clear, edge, edge, clear);
-                    break;
-                case 2:
-                    rect(-1, -1, 1, -1 + kBand, edge, edge, clear, clear);
-                    break;
-                default:
-                    rect(-1, -1, -1 + kBand, 1, edge, clear, clear, edge);
-            }
+            edge[side] = std::clamp(fx.hurt * weight, 0.0f, 0.9f);
         }
+        // A band's alpha falls from its edge's to nothing over the band.
+        auto fall = [&](float at, float low, float high) {
+            if (at >= 1 - kBand) return high * (at - (1 - kBand)) / kBand;
+            if (at <= -1 + kBand) return low * ((-1 + kBand) - at) / kBand;
+            return 0.0f;
+        };
+        auto alpha = [&](float x, float y) {
+            return std::pair{fall(y, edge[2], edge[0]), fall(x, edge[3], edge[1])};
+        };
+        const float lines[4] = {-1, -1 + kBand, 1 - kBand, 1};
+        const Colour red{0.85f, 0.0f, 0.0f, 1};
+        for (int i = 0; i < 3; ++i)
+            for (int j = 0; j < 3; ++j)
+                if (i != 1 || j != 1)
+                    rect(lines[i], lines[j], lines[i + 1], lines[j + 1], red, alpha);
     }
     if (n == 0) return;
     gl_.UseProgram(screenProgram_);
