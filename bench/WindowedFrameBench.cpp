@@ -33,6 +33,18 @@ namespace {
 
 constexpr double kFrameSeconds = 1.0 / 60.0;
 
+// A virtual X server started without -noreset resets as its last client leaves (the window of
+// the benchmark before), and a window opened meanwhile finds no display: opening is tried a few
+// times before the benchmark gives up.
+template <class Open>
+auto openWindow(Open open, std::string& error) {
+    for (int attempt = 1;; ++attempt) {
+        auto window = open(error);
+        if (window || attempt == 5) return window;
+        ::usleep(200 * 1000);
+    }
+}
+
 void BM_WindowedLevelFrame(benchmark::State& state) {
     if (!std::getenv("DISPLAY")) {
         state.SkipWithError("needs a display");
@@ -44,7 +56,8 @@ void BM_WindowedLevelFrame(benchmark::State& state) {
     wc.fixedDelta = kFrameSeconds;  // game time moves the same amount whatever the frame costs
     wc.sound = false;
     std::string error;
-    std::unique_ptr<eng::WindowedDevice> device = eng::WindowedDevice::open(wc, error);
+    std::unique_ptr<eng::WindowedDevice> device =
+        openWindow([&](std::string& e) { return eng::WindowedDevice::open(wc, e); }, error);
     if (!device) {
         state.SkipWithError(error.c_str());
         return;
@@ -98,7 +111,8 @@ void BM_WindowedClearSwapFrame(benchmark::State& state) {
     wc.vsync = false;
     wc.frameCap = 0;
     std::string error;
-    auto window = eng::windowed::Window::open(wc, error);
+    auto window =
+        openWindow([&](std::string& e) { return eng::windowed::Window::open(wc, e); }, error);
     if (!window) {
         state.SkipWithError(error.c_str());
         return;
