@@ -3,7 +3,7 @@
 // It needs a display; on a machine without one, run it on a virtual screen (software GL):
 //
 // clang-format off
-//     xvfb-run -a -s "-screen 0 1280x720x24" build/release/bench/tarnvale_bench --benchmark_filter=Windowed
+//     xvfb-run -a -s "-screen 0 1280x720x24 -noreset" build/release/bench/tarnvale_bench --benchmark_filter=Windowed
 // clang-format on
 //
 // (LIBGL_ALWAYS_SOFTWARE=1 in front forces software GL where a GPU driver would be picked.)
