@@ -383,6 +383,36 @@ TEST_F(AdsFixture, AdColonyHandlersLeaveWithTheirComponent) {
     EXPECT_EQ(sceneTwo.lines, (std::vector<std::string>{"configured 1", "delivered"}));
 }
 
+TEST_F(AdsFixture, AdColonyCountsReadyAdsWithoutKeepingThem) {
+    // Every level requests an ad that the player may never see: the client must let go of
+    // each one its holder drops, while the zone still counts it as ready.
+    auto& ads = makeService({{"adcolony.fill_rate", "1"}});
+    AdColony& colony = ads.adColony();
+    colony.configure("app", {}, {"zone1"});
+    run(1);
+    std::vector<AdColony::AdHandle> held;
+    Subscription token =
+        colony.onInterstitialDelivered([&](AdColony::AdHandle a) { held.push_back(a); });
+    for (int i = 0; i < 3; ++i)
+        colony.requestInterstitial("zone1");
+    run(1);
+    ASSERT_EQ(held.size(), 3u);
+    EXPECT_TRUE(colony.showAd(held[0]));
+    run(1);
+    EXPECT_EQ(ads.dumpJson()["adcolony"]["zones"]["zone1"]["ready"], 2);
+
+    std::weak_ptr<const AdColonyAd> dropped = held[1];
+    held.erase(held.begin(), held.begin() + 2);
+    EXPECT_TRUE(dropped.expired());
+    EXPECT_EQ(ads.dumpJson()["adcolony"]["zones"]["zone1"]["ready"], 2);
+
+    // The last one delivered expires: it no longer counts, and it cannot be shown.
+    EXPECT_EQ(ads.injectEvent("adcolony", "expiring", {}), "");
+    run(0.1);
+    EXPECT_EQ(ads.dumpJson()["adcolony"]["zones"]["zone1"]["ready"], 1);
+    EXPECT_FALSE(colony.showAd(held[0]));
+}
+
 // ---- Chartboost ----
 
 namespace {

@@ -93,7 +93,7 @@ void AdColony::requestInterstitial(const std::string& zoneId, const AdOptions& o
 }
 
 void AdColony::deliverAd(const AdHandle& ad) {
-    available_.push_back(ad);
+    ++ready_[ad->zoneId()];
     lastDelivered_ = ad;
     deliver([ad](AdColony& self) { self.delivered_.emit(ad); });
 }
@@ -101,8 +101,8 @@ void AdColony::deliverAd(const AdHandle& ad) {
 bool AdColony::showAd(const AdHandle& ad) {
     if (!ad) return false;
     ShowInfo info{Network::AdColony, ad->zoneId(), ad->kind()};
-    auto it = std::find(available_.begin(), available_.end(), ad);
-    if (it == available_.end()) {
+    // Every handle comes from this client, so its flags tell whether it is still ready.
+    if (ad->shown_ || ad->expired_) {
         service_.log("ads: adcolony: ad " + std::to_string(ad->id()) +
                      " was already shown or has expired; not shown");
         service_.recordShow(info, "failed");
@@ -127,7 +127,7 @@ bool AdColony::showAd(const AdHandle& ad) {
         return false;
     }
     ad->shown_ = true;
-    available_.erase(it);
+    --ready_[ad->zoneId()];
     return true;
 }
 
@@ -136,8 +136,8 @@ nlohmann::json AdColony::dumpJson() const {
     dump["initialised"] = configured_;
     dump["zones"] = nlohmann::json::object();
     for (const auto& zone : zones_) {
-        auto ready = std::count_if(available_.begin(), available_.end(),
-                                   [&](const AdHandle& ad) { return ad->zoneId() == zone; });
+        auto it = ready_.find(zone);
+        int ready = it == ready_.end() ? 0 : it->second;
         auto pending = std::count(requesting_.begin(), requesting_.end(), zone);
         dump["zones"][zone] = {{"ready", ready}, {"requesting", pending}};
     }
@@ -184,8 +184,8 @@ std::string AdColony::inject(const std::string& event, const std::vector<std::st
             happening = [this, ad] { deliver([ad](AdColony& self) { self.closed_.emit(ad); }); };
         } else {
             happening = [this, ad] {
+                if (!ad->shown_ && !ad->expired_) --ready_[ad->zoneId()];
                 ad->expired_ = true;
-                std::erase(available_, ad);
                 deliver([ad](AdColony& self) { self.expiring_.emit(ad); });
             };
         }

@@ -12,6 +12,7 @@
 // A show: opened, then for a rewarded ad (requested with a pop-up) reward granted unless the
 // ad failed to play, then closed. Reward name "coins", amount 100.
 #include <functional>
+#include <map>
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <string>
@@ -82,7 +83,9 @@ private:
     bool configured_ = false;
     std::vector<std::string> zones_;
     std::vector<std::string> requesting_;  // one entry per request in flight
-    std::vector<AdHandle> available_;      // delivered, not shown, not expired
+    // Ads delivered per zone, not shown, not expired. A count, not the handles: the game
+    // requests an ad at every level and may never show it, and the client must not keep them.
+    std::map<std::string, int> ready_;
     AdHandle lastDelivered_;
     uint64_t nextAdId_ = 1;
 
