@@ -215,6 +215,41 @@ TEST_F(AdsFixture, AWindowedDeviceEndsTheShowItself) {
     EXPECT_EQ(shows[1]["outcome"], "failed");
 }
 
+TEST_F(AdsFixture, TheDumpKeepsOnlyTheLastShowsEvenPastOneOnScreen) {
+    // The game shows ads at every level: a session's whole history would grow without end.
+    auto& ads = makeService({{"chartboost.fill_rate", "1"}});
+    ads.setShowsEndedByDevice(true);
+    Chartboost& cb = ads.chartboost();
+    cb.setCredentials("app", eng::Secret("sig"));
+    cb.cacheRewardedVideo();
+    cb.cacheInterstitial();
+    run(1);
+    cb.showRewardedVideo();
+    run(1);
+    ASSERT_TRUE(ads.fullscreenShowing());
+    // Refused while the video is on screen, each recorded as failed, pushing its record out.
+    for (int i = 0; i < 70; ++i)
+        cb.showInterstitial();
+    ads.finishFullscreen(Outcome::Finished);
+    run(1);
+
+    auto shows = ads.dumpJson()["shows"];
+    ASSERT_EQ(shows.size(), 64u);
+    for (const auto& show : shows)
+        EXPECT_EQ(show["outcome"], "failed");
+    EXPECT_EQ(ads.dumpJson()["chartboost"]["shows"].size(), 64u);
+
+    // The next show is kept, last, with its outcome.
+    cb.showRewardedVideo();
+    run(1);
+    ads.finishFullscreen(Outcome::Finished);
+    run(1);
+    shows = ads.dumpJson()["shows"];
+    ASSERT_EQ(shows.size(), 64u);
+    EXPECT_EQ(shows.back()["kind"], "rewarded");
+    EXPECT_EQ(shows.back()["outcome"], "finished");
+}
+
 TEST_F(AdsFixture, ApplySettingChangesTheServiceOrSaysWhatWasWrong) {
     auto& ads = makeService();
     struct Case {

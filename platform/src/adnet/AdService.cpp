@@ -321,8 +321,7 @@ bool AdService::beginFullscreen(const ShowInfo& info, std::function<bool()> onSt
     show->info = info;
     show->onStart = std::move(onStart);
     show->onEnd = std::move(onEnd);
-    show->record = shows_.size();
-    shows_.push_back({info, "showing", false});
+    show->record = recordShow(info, "showing");
     fullscreen_ = show;
     log(std::string("ads: ") + toString(info.network) + ": " + toString(info.kind) + " " +
         info.placement + " on screen");
@@ -330,7 +329,7 @@ bool AdService::beginFullscreen(const ShowInfo& info, std::function<bool()> onSt
         show->started = true;
         if (show->onStart && !show->onStart()) {
             show->ended = true;
-            shows_[show->record].outcome = "declined";
+            if (ShowRecord* record = showRecord(show->record)) record->outcome = "declined";
             if (fullscreen_ == show) fullscreen_.reset();
             log(std::string("ads: ") + toString(show->info.network) + ": " + show->info.placement +
                 " declined by a listener");
@@ -351,15 +350,26 @@ void AdService::endShow(const std::shared_ptr<ActiveShow>& show, Outcome outcome
     if (fullscreen_ == show) fullscreen_.reset();
     bool reward = show->info.kind == AdKind::Rewarded && outcome == Outcome::Finished &&
                   settings_[index(show->info.network)].reward;
-    shows_[show->record].outcome = toString(outcome);
-    shows_[show->record].reward = reward;
+    if (ShowRecord* record = showRecord(show->record)) {
+        record->outcome = toString(outcome);
+        record->reward = reward;
+    }
     log(std::string("ads: ") + toString(show->info.network) + ": " + show->info.placement +
         " ended " + toString(outcome) + (reward ? ", reward granted" : ""));
     if (show->onEnd) show->onEnd(outcome, reward);
 }
 
-void AdService::recordShow(const ShowInfo& info, const std::string& outcome) {
+std::size_t AdService::recordShow(const ShowInfo& info, const std::string& outcome) {
     shows_.push_back({info, outcome, false});
+    if (shows_.size() > kShowHistory) {
+        shows_.pop_front();
+        ++showsDropped_;
+    }
+    return showsDropped_ + shows_.size() - 1;
+}
+
+AdService::ShowRecord* AdService::showRecord(std::size_t number) {
+    return number >= showsDropped_ ? &shows_[number - showsDropped_] : nullptr;
 }
 
 void AdService::sendMessage(const std::string& objectName, const std::string& text) {

@@ -54,6 +54,7 @@
 // Credentials (eng::Secret) never appear in the log, the dump or any event text.
 #include <array>
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <map>
 #include <memory>
@@ -136,8 +137,8 @@ public:
     const std::vector<std::string>& settingErrors() const { return settingErrors_; }
 
     // Per network: initialised, what is loaded/cached/ready per placement, the settings, and
-    // every show so far in order (placement, kind, outcome, reward); plus the time and the
-    // current full-screen show. Show outcomes: finished/skipped/failed/closed, "showing" while
+    // the last kShowHistory shows in order (placement, kind, outcome, reward); plus the time and
+    // the current full-screen show. Show outcomes: finished/skipped/failed/closed, "showing" while
     // on screen, "declined" when a listener refused it, "shown" for banners.
     nlohmann::json dumpJson() const;
 
@@ -173,7 +174,10 @@ private:
     // outcome and whether the reward is granted.
     bool beginFullscreen(const ShowInfo& info, std::function<bool()> onStart,
                          std::function<void(Outcome, bool)> onEnd);
-    void recordShow(const ShowInfo& info, const std::string& outcome);
+    // Keeps a show's record and returns its number; the record of a number, or null once it
+    // has left the history.
+    std::size_t recordShow(const ShowInfo& info, const std::string& outcome);
+    ShowRecord* showRecord(std::size_t number);
     void sendMessage(const std::string& objectName, const std::string& text);
     void log(const std::string& line) const;
 
@@ -191,7 +195,11 @@ private:
     bool showsEndedByDevice_ = false;
     std::map<std::pair<double, uint64_t>, std::function<void()>> queue_;
     std::shared_ptr<ActiveShow> fullscreen_;
-    std::vector<ShowRecord> shows_;
+    // Only the last shows: the game shows ads at every level, and a whole session's records
+    // would grow with every level played.
+    static constexpr std::size_t kShowHistory = 64;
+    std::deque<ShowRecord> shows_;
+    std::size_t showsDropped_ = 0;  // records let go, oldest first
 
     std::unique_ptr<VendorAds> vendor_;
     std::unique_ptr<AudienceNetwork> audience_;
