@@ -3,15 +3,24 @@
 # each seed of SOAK_SEEDS (default 1 2 3), with the simulated ad service's faults on (no fill,
 # late and duplicate events, failed shows), on each binary of SOAK_BINARIES (default the asan
 # build, then the release build). At every "autoplay: level N cleared" line the harness reads
-# the game's VmRSS. After each long run a control run of the same binary, scene and seed plays
-# only its last 20 levels (half of a run under 40), its store preset to the level it starts at,
-# so both end on the same level with the same crowd. A run passes with no sanitizer report, no
-# leak at exit, every level cleared in both (a lost level the bot plays again; giving up on one
-# after 5 failures in a row ends the run with a note), both ending on the same level and kill
-# target, and (from 40 levels on) RSS at the end of the long run under 2 % above the control
-# run's: memory that grows with levels played. RSS growth from level 20 to the end is printed
-# too; it also follows the level's crowd. A bot that clears no level for SOAK_STALL seconds
-# (default 120) is stopped and reported.
+# the game's VmRSS and its live heap: the bytes it has allocated and not freed, written by a
+# probe preloaded into the game (LiveHeapProbe.cpp). After each long run a control run of the
+# same binary, scene and seed plays only its last 20 levels (half of a run under 40), its store
+# preset to the level it starts at, so both end on the same level with the same crowd. A run
+# passes with no sanitizer report, no leak at exit, every level cleared in both (a lost level
+# the bot plays again; giving up on one after 5 failures in a row ends the run with a note),
+# both ending on the same level and kill target, and (from 40 levels on) no memory that grows
+# with the levels played: on the asan build the live heap's lowest point over the control
+# run's levels under 2 % above the control run's lowest (the low point, as the crowd on the
+# field moves the heap by a few percent from one level to the next), on the release build RSS
+# at the end under 2 % above the control run's. The asan build's RSS is printed, not gated:
+# its allocator keeps the pages of the chunks that went through its quarantine, per size
+# class, and its shadow follows them, so that RSS rises with the length of a run while the
+# live heap stays put; the RSS of both runs at the end is printed by mapping (heap, shadow,
+# other anonymous, files) to show where it is. The release build's live heap is glibc's
+# figure, which also counts the freed chunks its per-thread caches hold: printed only. RSS
+# growth from level 20 to the end is printed too; it also follows the level's crowd. A bot
+# that clears no level for SOAK_STALL seconds (default 120) is stopped and reported.
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 levels=${SOAK_LEVELS:-200}
@@ -26,6 +35,10 @@ base=$(( levels >= 40 ? 20 : (levels + 1) / 2 ))
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
+# The live-heap probe, preloaded into the game (see LiveHeapProbe.cpp).
+probe="$work/LiveHeapProbe.so"
+${CXX:-c++} -std=c++20 -O2 -Wall -Wextra -Werror -shared -fPIC -pthread -o "$probe" \
+    tests/soak/LiveHeapProbe.cpp
 cat >"$work/faults.txt" <<'FAULTS'
 0 ads vendor fill_rate 0.5
 0 ads vendor late_events 0.7
@@ -39,20 +52,43 @@ FAULTS
 # RSS in KiB: the figures are worked out from these, printed in MiB.
 rssKiB() { awk '/^VmRSS:/ { print $2 }' "/proc/$1/status" 2>/dev/null || echo 0; }
 mib() { [ -n "$1" ] && awk -v k="$1" 'BEGIN { printf "%.1f", k / 1024 }' || echo "?"; }
+kib() { [ -n "$1" ] && awk -v b="$1" 'BEGIN { printf "%.0f", b / 1024 }' || echo "?"; }
+percent() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.2f", (b - a) * 100 / a }'; }
+
+# The RSS of process $1 by mapping, in KiB: "heap shadow anon files". The heap is glibc's
+# [heap], or on the asan build its allocator's region (x86-64: 0x600000000000 to
+# 0x640000000000, so freed chunks it keeps and its quarantine count here); the shadow is
+# 0x7fff8000 to 0x10007fff8000; other anonymous memory holds large allocations, the
+# sanitizer's stack depot and metadata, thread stacks; files are the program and libraries.
+rssByMapping() {
+    awk '
+        /^[0-9a-f]+-[0-9a-f]+ / {
+            split($1, r, "-"); a = sprintf("%16s", r[1]); gsub(/ /, "0", a)
+            if ($6 ~ /^\//) k = "files"
+            else if ($6 == "[heap]" || (a >= "0000600000000000" && a < "0000640000000000")) k = "heap"
+            else if ($6 == "" && a >= "000000007fff8000" && a < "000010007fff8000") k = "shadow"
+            else k = "anon"
+        }
+        /^Rss:/ { t[k] += $2 }
+        END { printf "%d %d %d %d", t["heap"], t["shadow"], t["anon"], t["files"] }
+    ' "/proc/$1/smaps" 2>/dev/null || true
+}
 
 # Plays one run: the bot clears $2 levels plus one from the store $1 with the scenario $3 (the
-# faults, and for a control run the level it starts at), reading RSS at every cleared level.
-# Sets cleared, lastFrame, reports, rssBase (at level $4), rssEnd (at level $2), stalled, rc, wall.
+# faults, and for a control run the level it starts at), reading RSS and the live heap at every
+# cleared level. Sets cleared, lastFrame, reports, rssBase (at level $4), rssEnd and mapEnd (at
+# level $2), heapLow (the live heap's low point from level $5 to $2), stalled, rc, wall.
 playRun() {
-    local store=$1 count=$2 scenario=$3 at=$4 got line pid start progressAt
-    rm -f "$store"*
+    local store=$1 count=$2 scenario=$3 at=$4 lowFrom=$5 got line pid start progressAt live
+    rm -f "$store"* "$work/live"
     mkfifo "$work/err"
     start=$(date +%s%N)
-    "$bin" --headless --store "$store" --start-scene "$scene" \
+    TARN_LIVE_HEAP_FILE="$work/live" LD_PRELOAD="$preload" "$bin" --headless --store "$store" --start-scene "$scene" \
         --static LevelsController.levelNo=1 --autoplay="$((count + 1))" --frames 100000000 \
         --seed "$seed" --scenario "$scenario" >"$work/summary.json" 2>"$work/err" &
     pid=$!
-    cleared=0 frames=0 lastFrame=0 reports=0 rssBase="" rssEnd="" stalled="" rc=0
+    cleared=0 frames=0 lastFrame=0 reports=0 rssBase="" rssEnd="" mapEnd="" heapLow="" stalled=""
+    rc=0
     : >"$work/stderr.txt"
     progressAt=$SECONDS
     while true; do
@@ -81,6 +117,12 @@ playRun() {
                 if [ "$cleared" -le "$count" ]; then
                     rssEnd=$(rssKiB "$pid") lastFrame=$frames
                     [ "$cleared" -eq "$at" ] && rssBase=$rssEnd
+                    live=$(cat "$work/live" 2>/dev/null || true)
+                    if [ "$cleared" -ge "$lowFrom" ] && [ -n "$live" ] &&
+                        { [ -z "$heapLow" ] || [ "$live" -lt "$heapLow" ]; }; then
+                        heapLow=$live
+                    fi
+                    [ "$cleared" -eq "$count" ] && mapEnd=$(rssByMapping "$pid")
                 fi
                 ;;
             *"ERROR: AddressSanitizer"* | *"ERROR: LeakSanitizer"* | *"runtime error:"*)
@@ -127,11 +169,15 @@ status=0
 for bin in "${binaries[@]}"; do
     [ -x "$bin" ] || { echo "soak: $bin is not built" >&2; exit 2; }
     kind=$([[ $bin == *asan* ]] && echo "" || echo " (release)")
+    # The sanitizer's runtime must come first among the preloaded libraries.
+    asanLib=$(ldd "$bin" | awk '$1 ~ /^libasan/ { print $3 }')
+    preload="${asanLib:+$asanLib }$probe"
     for scene in "${scenes[@]}"; do
         for seed in $seeds; do
-            playRun "$work/prefs.db" "$levels" "$work/faults.txt" "$base"
+            playRun "$work/prefs.db" "$levels" "$work/faults.txt" "$base" "$((levels - control + 1))"
             longCleared=$cleared longFrames=$lastFrame longReports=$reports longBase=$rssBase
-            longEnd=$rssEnd longStalled=$stalled longRc=$rc longWall=$wall
+            longEnd=$rssEnd longMap=$mapEnd longLow=$heapLow longStalled=$stalled longRc=$rc
+            longWall=$wall
             failures=$(grep -o '"failures":[0-9]*' "$work/summary.json" | cut -d: -f2 || true)
             gaveUp=$(grep -q '"gave_up":true' "$work/summary.json" && echo 1 || true)
             longTail=$(grep -v "^autoplay: level" "$work/stderr.txt" | tail -20 || true)
@@ -142,14 +188,19 @@ for bin in "${binaries[@]}"; do
             # binary, scene and seed starts at the long run's level L-19 (its kill target
             # preset) and ends on the long run's last level. What the long run holds above it
             # grew with the levels played.
-            bad="" controlled="n/a" controlEnd="" longLevel="" controlLevel=""
+            bad="" controlled="n/a" controlEnd="" controlMap="" controlLow="" heapGrowth="n/a"
+            longLevel="" controlLevel=""
             if [ "$longCleared" -gt "$levels" ]; then
                 { cat "$work/faults.txt"; rewindLines "$work/prefs.db" "$control"; } >"$work/control.txt"
                 longLevel=$(levelOf "$work/prefs.db")
-                playRun "$work/control.db" "$control" "$work/control.txt" 0
-                controlEnd=$rssEnd controlLevel=$(levelOf "$work/control.db")
-                [ -n "$controlEnd" ] && [ "$cleared" -gt "$control" ] &&
-                    controlled=$(awk -v a="$controlEnd" -v b="$longEnd" 'BEGIN { printf "%.2f", (b - a) * 100 / a }')
+                playRun "$work/control.db" "$control" "$work/control.txt" 0 1
+                controlEnd=$rssEnd controlMap=$mapEnd controlLow=$heapLow
+                controlLevel=$(levelOf "$work/control.db")
+                if [ "$cleared" -gt "$control" ]; then
+                    [ -n "$controlEnd" ] && controlled=$(percent "$controlEnd" "$longEnd")
+                    [ -n "$controlLow" ] && [ -n "$longLow" ] &&
+                        heapGrowth=$(percent "$controlLow" "$longLow")
+                fi
                 [ "$reports" -ne 0 ] && bad="sanitizer reports in the control run"
                 [ -n "$stalled" ] && bad="${bad:+$bad, }control run: no level cleared for $stall s"
                 [ "$rc" -ne 0 ] && bad="${bad:+$bad, }control run: exit code $rc"
@@ -162,6 +213,14 @@ for bin in "${binaries[@]}"; do
                 "$scene" "$seed" "$kind" "$counted" "$longFrames" $((longWall / 1000)) $((longWall % 1000 / 100)) \
                 "$((longReports + reports))" "$(mib "$longBase")" "$base" "$(mib "$longEnd")" "$growth" \
                 "$(mib "$controlEnd")" "$control" "$((levels - control + 1))" "$controlled"
+            printf '  live heap at its lowest over levels %s to %s: %s KiB in the long run, %s KiB in the control run (%s %%)\n' \
+                "$((levels - control + 1))" "$levels" "$(kib "$longLow")" "$(kib "$controlLow")" "$heapGrowth"
+            if [ -n "$longMap" ] && [ -n "$controlMap" ]; then
+                read -r lh ls la lf <<<"$longMap"
+                read -r ch cs ca cf <<<"$controlMap"
+                printf '  RSS at the end by mapping, long run / control run: heap %s / %s MiB, shadow %s / %s, other anonymous %s / %s, files %s / %s\n' \
+                    "$(mib "$lh")" "$(mib "$ch")" "$(mib "$ls")" "$(mib "$cs")" "$(mib "$la")" "$(mib "$ca")" "$(mib "$lf")" "$(mib "$cf")"
+            fi
             [ -n "$longLevel" ] && echo "  last level played: $longLevel in the long run, ${controlLevel:-?} in the control run"
             [ "$longReports" -ne 0 ] && bad="${bad:+$bad, }sanitizer reports"
             [ -n "$longStalled" ] && bad="${bad:+$bad, }no level cleared for $stall s"
@@ -173,7 +232,17 @@ for bin in "${binaries[@]}"; do
             elif [ "$longCleared" -le "$levels" ]; then
                 bad="${bad:+$bad, }only $longCleared of $((levels + 1)) levels cleared"
             fi
-            if [ "$levels" -ge 40 ] && [ "$controlled" != "n/a" ] &&
+            # The asan build is gated on its live heap, as its allocator and shadow grow with
+            # the run's length by themselves; the release build on RSS, as glibc's figure
+            # also counts the freed chunks its per-thread caches hold.
+            if [ "$levels" -ge 40 ] && [ -n "$asanLib" ]; then
+                if [ "$longCleared" -gt "$levels" ] && [ "$heapGrowth" = "n/a" ]; then
+                    bad="${bad:+$bad, }the live heap was not read"
+                elif [ "$heapGrowth" != "n/a" ] && awk -v g="$heapGrowth" 'BEGIN { exit !(g >= 2) }'; then
+                    bad="${bad:+$bad, }the live heap's low point $heapGrowth % above the control run's"
+                fi
+            fi
+            if [ "$levels" -ge 40 ] && [ -z "$asanLib" ] && [ "$controlled" != "n/a" ] &&
                 awk -v g="$controlled" 'BEGIN { exit !(g >= 2) }'; then
                 bad="${bad:+$bad, }RSS at the end $controlled % above the control run's"
             fi
