@@ -213,8 +213,9 @@ for bin in "${binaries[@]}"; do
                 "$scene" "$seed" "$kind" "$counted" "$longFrames" $((longWall / 1000)) $((longWall % 1000 / 100)) \
                 "$((longReports + reports))" "$(mib "$longBase")" "$base" "$(mib "$longEnd")" "$growth" \
                 "$(mib "$controlEnd")" "$control" "$((levels - control + 1))" "$controlled"
-            printf '  live heap at its lowest over levels %s to %s: %s KiB in the long run, %s KiB in the control run (%s %%)\n' \
-                "$((levels - control + 1))" "$levels" "$(kib "$longLow")" "$(kib "$controlLow")" "$heapGrowth"
+            printf '  live heap at its lowest over levels %s to %s%s: %s KiB in the long run, %s KiB in the control run (%s %%)\n' \
+                "$((levels - control + 1))" "$levels" "$([ -z "$asanLib" ] && echo " (glibc's, with its caches' chunks; not gated)")" \
+                "$(kib "$longLow")" "$(kib "$controlLow")" "$heapGrowth"
             if [ -n "$longMap" ] && [ -n "$controlMap" ]; then
                 read -r lh ls la lf <<<"$longMap"
                 read -r ch cs ca cf <<<"$controlMap"
