@@ -178,6 +178,50 @@ TEST_F(Kits, ACreatureOutOfSightHasNoTargetAndWanders) {
     EXPECT_FLOAT_EQ(obj("Beast")->position().y, 1);
 }
 
+// Left alone for twenty minutes, wanderers stay near where they began to wander: where they
+// started, or where they lost sight of the player, not wherever their headings would take
+// them (a cycle of headings can walk one off the level's ground for good).
+TEST_F(Kits, WanderersStayNearWhereTheyLostSightOfThePlayer) {
+    struct Case {
+        const char* name;
+        float beastZ;       // the player is at the origin; sight reaches 5 m
+        bool playerLeaves;  // the player is carried far away after a second of closing in
+    };
+    // More wanderers, each with a heading of its own, spread out of each other's way.
+    std::string others;
+    for (int i = 0; i < 12; ++i)
+        others += R"(, {"name": "Wanderer)" + std::to_string(i) + R"(", "position": [)" +
+                  std::to_string(-33 + 6 * i) + R"(, 1, 40], "rotation": [0, )" +
+                  std::to_string(29 * i) + R"(, 0], "components": [{"type": "CreatureAI",
+                  "speed": 3, "sightRange": 5}]})";
+    for (Case c : {Case{"out of sight from the start", 20, false},
+                   Case{"loses sight while closing in", 4.5f, true}}) {
+        start(arena(R"("position": [0, 1, )" + std::to_string(c.beastZ) + "]", others));
+        if (c.playerLeaves) {
+            frames(60);
+            ASSERT_NE(beast().state(), CreatureAI::State::Wander) << c.name;
+            obj("Player")->setPosition({0, 1, -150});
+        }
+        frames(1);
+        ASSERT_EQ(beast().state(), CreatureAI::State::Wander) << c.name;
+        std::vector<std::pair<eng::SceneObject*, eng::Vec3>> homes{
+            {obj("Beast"), obj("Beast")->position()}};
+        for (int i = 0; i < 12; ++i) {
+            eng::SceneObject* w = obj("Wanderer" + std::to_string(i));
+            homes.push_back({w, w->position()});
+        }
+        float farthest = 0;
+        for (int minute = 0; minute < 20 * 60; ++minute) {
+            frames(60);
+            for (auto& [o, home] : homes)
+                farthest = std::max(farthest, distance(o->position(), home));
+        }
+        EXPECT_LT(farthest, 21.0f) << c.name;
+        EXPECT_GT(farthest, 5.0f) << c.name << ": they still wander";
+        TearDown();
+    }
+}
+
 TEST_F(Kits, MeleeAttacksWithinReachOncePerCooldown) {
     start(arena(R"("position": [0, 1, 1.5])"));
     frames(1);

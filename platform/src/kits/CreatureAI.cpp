@@ -19,8 +19,12 @@
 namespace eng::kits {
 
 namespace {
-constexpr float kWanderShare = 0.3f;      // of the chase speed
-constexpr float kWanderTurnSeconds = 3;   // a new heading this often
+constexpr float kWanderShare = 0.3f;     // of the chase speed
+constexpr float kWanderTurnSeconds = 3;  // a new heading this often
+// How far a wanderer strays from where it began to wander: headings alone are a random walk
+// that, given a few minutes, takes it off the level's ground, where no one finds it and a
+// level that counts kills can no longer be cleared.
+constexpr float kWanderLeash = 20;
 constexpr float kCombatTextHeight = 2;    // metres above the creature
 constexpr double kCombatTextSeconds = 1;  // how long a number stays
 constexpr float kDeathWaitSeconds = 2;
@@ -284,6 +288,7 @@ SceneObject* CreatureAI::target() const {
 void CreatureAI::onStarted() {
     wanderHeading_ = object().rotation().yaw();
     wanderTurnLeft_ = kWanderTurnSeconds;
+    wanderHome_ = object().position();
     fillHealthBar();
 }
 
@@ -308,6 +313,7 @@ void CreatureAI::onFrame() {
 void CreatureAI::act(float dt) {
     SceneObject* t = target();
     if (!t) {
+        if (state_ != State::Wander) wanderHome_ = object().position();
         state_ = State::Wander;
         wander(dt);
         return;
@@ -429,6 +435,9 @@ void CreatureAI::wander(float dt) {
         wanderHeading_ = float((object().id() * 137u + uint32_t(wanderHeading_) * 7u) % 360u);
     }
     Vec3 dir = Quat::fromYawPitchRoll(wanderHeading_, 0).forward();
+    Vec3 home = wanderHome_ - object().position();
+    if (!flying) home.y = 0;
+    if (home.length() > kWanderLeash) dir = home.normalized();  // back toward where it began
     moveToward(object().position() + dir, speed * kWanderShare * dt);
 }
 

@@ -81,6 +81,7 @@ private:
     float cooldownLeft_ = 0;
     float wanderTurnLeft_ = 0;
     float wanderHeading_ = 0;
+    Vec3 wanderHome_;  // where it began to wander (lost sight of the player, or started)
     uint64_t cell_ = 0;
     bool inGrid_ = false;
 };
